@@ -236,7 +236,8 @@ TEST(RealArrayChecks, RoutineOfTheTwoDimensionalExtremaChecksDims) {
   EXPECT_EQ(ArrayMaxMin2D(x, 0, 3, &mx, &r1, &c1, &mn, &r2, &c2), kSamplesNotPositive);
   EXPECT_EQ(ArrayMaxMin2D(x, 3, -1, &mx, &r1, &c1, &mn, &r2, &c2), kSamplesNotPositive);
   EXPECT_EQ(mx, -1);
-  EXPECT_EQ(r1 + c1 + r2 + c2, 36);
+  EXPECT_EQ(mn, -1);
+  for (std::int32_t position : {r1, c1, r2, c2}) EXPECT_EQ(position, 9);
 }
 
 // ---- Two-array arithmetic ------------------------------------------------
