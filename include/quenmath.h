@@ -118,6 +118,107 @@ QEN_API StatusCode QenFunc170(const double* x, int32_t n, double* sum);
 /* The same on rows * cols elements. */
 QEN_API StatusCode QenFunc171(const double* x, int32_t rows, int32_t cols, double* sum);
 
+/* ---- Complex arithmetic ----------------------------------------------- */
+/* A complex scalar is two doubles by value, real part first; its result goes
+ * through two pointers (real, imaginary).  The array forms take split arrays
+ * (real parts and imaginary parts in two arrays of n values), return -20003
+ * for n < 1, and accept outputs equal to the inputs. */
+
+/* z = x + y. */
+QEN_API StatusCode QenFunc38(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] + y[i]. */
+QEN_API StatusCode QenFunc39(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+/* z = x / y (Smith's method); a zero y gives NaN parts with status 0. */
+QEN_API StatusCode QenFunc40(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] / y[i]; a zero y[i] gives NaN parts with status 0. */
+QEN_API StatusCode QenFunc41(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+/* e to the power x + iy. */
+QEN_API StatusCode QenFunc42(double x, double y, double* re, double* im);
+/* z[i] = a x[i] + b; a null zRe (zIm) writes over xRe (xIm). */
+QEN_API StatusCode QenFunc43(double* xRe, double* xIm, int32_t n, double aRe,
+                             double aIm, double bRe, double bIm, double* zRe,
+                             double* zIm);
+/* Natural logarithm of x + iy; -20060 at zero. */
+QEN_API StatusCode QenFunc44(double x, double y, double* re, double* im);
+/* Base-10 logarithm of x + iy; -20060 at zero. */
+QEN_API StatusCode QenFunc45(double x, double y, double* re, double* im);
+/* z = x y. */
+QEN_API StatusCode QenFunc46(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] y[i]. */
+QEN_API StatusCode QenFunc47(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+/* (x + iy) to the real power p; at zero, p = 0 gives -20060 (re and im are
+ * left as they were) and any other p gives 0 + 0i. */
+QEN_API StatusCode QenFunc48(double x, double y, double p, double* re,
+                             double* im);
+/* 1 / (x + iy); -20060 at zero. */
+QEN_API StatusCode QenFunc49(double x, double y, double* re, double* im);
+/* Principal square root of x + iy (cut along the negative real axis, the
+ * sign of a zero y picking the side). */
+QEN_API StatusCode QenFunc50(double x, double y, double* re, double* im);
+/* z = x - y. */
+QEN_API StatusCode QenFunc51(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] - y[i]. */
+QEN_API StatusCode QenFunc52(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+
+/* ---- Array transforms ------------------------------------------------- */
+/* Element-by-element transforms of arrays of n doubles; the array forms
+ * return -20003 when n < 1 and then write nothing.  A null output writes over
+ * the input named beside it, which is why those inputs are not const;
+ * outputs equal to the inputs work.  The two-dimensional forms work on
+ * rows * cols elements, a 32-bit product that wraps modulo 2^32 (rows = -2,
+ * cols = -3 is 6 elements).  Angles are in radians. */
+
+/* Magnitude and phase (atan2, in [-pi, pi]) of re + i im; 0 and 0 when both
+ * parts are zero of either sign. */
+QEN_API StatusCode QenFunc172(double re, double im, double* magnitude,
+                              double* phase);
+/* The same element by element; null magnitude: over re, null phase: over
+ * im. */
+QEN_API StatusCode QenFunc173(double* re, double* im, int32_t n,
+                              double* magnitude, double* phase);
+/* re = magnitude cos(phase), im = magnitude sin(phase). */
+QEN_API StatusCode QenFunc174(double magnitude, double phase, double* re,
+                              double* im);
+/* The same element by element; null re: over magnitude, null im: over
+ * phase. */
+QEN_API StatusCode QenFunc232(double* magnitude, double* phase, int32_t n,
+                              double* re, double* im);
+/* y[i] = c[0] + c[1] x[i] + ... + c[nc-1] x[i]^(nc-1); -20003 also when
+ * nc < 1; null y: over x. */
+QEN_API StatusCode QenFunc135(double* x, int32_t n, const double* c,
+                              int32_t nc, double* y);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc136(double* x, int32_t rows, int32_t cols,
+                              const double* c, int32_t nc, double* y);
+/* y = x / max |x[i]| (NaN skipped), that maximum in *maxAbs; when it is 0,
+ * y is a copy of x; null y: over x. */
+QEN_API StatusCode QenFunc143(double* x, int32_t n, double* y,
+                              double* maxAbs);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc144(double* x, int32_t rows, int32_t cols,
+                              double* y, double* maxAbs);
+/* y = (x - offset) / scale, mapping the smallest element to -1 and the
+ * largest to +1 (NaN skipped); a zero range gives scale 1 and offset the
+ * largest element; every element NaN gives NaN offset and scale and leaves
+ * y alone; null y: over x. */
+QEN_API StatusCode QenFunc153(double* x, int32_t n, double* y, double* offset,
+                              double* scale);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc154(double* x, int32_t rows, int32_t cols,
+                              double* y, double* offset, double* scale);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
