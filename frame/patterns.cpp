@@ -11,6 +11,8 @@ namespace qen {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// pi - kPi, the part of pi below kPi's last place.
+constexpr double kPiLow = 1.2246467991473532e-16;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kE = 2.718281828459045;
 constexpr double kEpsilon = 2.220446049250313e-16;
@@ -151,16 +153,22 @@ StatusCode PeriodicSincPattern(std::int32_t n, double amplitude, double delay,
   const bool evenOrder = (order % 2) == 0;
   for (std::int64_t i = 0; i < n; ++i) {
     const double x = SampleTime(i, dt, delay) * 0.5;
-    const double s = std::sin(x);
+    // sin(m x) / (m sin x) loses all accuracy near the kernel's singular
+    // points x = k pi, where both sines are tiny and m x carries the rounding
+    // of the product.  With x = k pi + d the kernel is
+    // (-1)^(k (m - 1)) sin(m d) / (m sin d), evaluated on the small remainder
+    // d, which is formed with pi split in two parts.  Where sin d is within
+    // the double epsilon of 0 the value is its limit, (-1)^(k (m - 1)): -1
+    // for odd k with an even order, +1 otherwise (+1 at x = 0).
+    const double k = std::round(x / kPi);
+    const double d = std::fma(-k, kPi, x) - k * kPiLow;
+    const bool oddK = std::fmod(k, 2.0) != 0.0;
+    const double sign = (oddK && evenOrder) ? -1.0 : 1.0;
+    const double s = std::sin(d);
     if (std::fabs(s) <= kEpsilon) {
-      // At x = k pi the Dirichlet kernel tends to (-1)^(k (order - 1)): -1
-      // for odd k with an even order, +1 otherwise.  sin x is this small only
-      // close to a small multiple of pi, so k is an exact small whole number.
-      const double k = std::round(x / kPi);
-      const bool oddK = std::fmod(k, 2.0) != 0.0;
-      y[i] = (oddK && evenOrder) ? -amplitude : amplitude;
+      y[i] = sign * amplitude;
     } else {
-      y[i] = amplitude * std::sin(m * x) / (m * s);
+      y[i] = sign * (amplitude * std::sin(m * d) / (m * s));
     }
   }
   return kSuccess;
