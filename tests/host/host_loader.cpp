@@ -3,6 +3,9 @@
 // unloads it again.  Exit code 0 when everything behaved.
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,8 @@ namespace {
 
 using MessageFunction = const char* (*)(std::int32_t);
 using FreeFunction = void (*)(void*);
+using GaussianNoiseFunction = std::int32_t (*)(std::int32_t, double, std::int32_t, double*);
+using UniformRandomFunction = std::int32_t (*)(std::int32_t, std::int32_t, double*);
 
 int failures = 0;
 
@@ -54,9 +59,50 @@ int main(int argc, char** argv) {
   }
   if (release != nullptr) release(nullptr);
 
-  // A thread still running when the library is unloaded, ending afterwards.
+  auto gaussian = reinterpret_cast<GaussianNoiseFunction>(dlsym(library, "QenFunc84"));
+  auto uniform = reinterpret_cast<UniformRandomFunction>(dlsym(library, "QenFunc182"));
+  Expect(gaussian != nullptr && uniform != nullptr, "noise exports found by name");
+  if (gaussian != nullptr && uniform != nullptr) {
+    // Threads that use the noise generators (and so get a context of their
+    // own) and end while the library is loaded: the thread-exit hook drops
+    // their contexts.  Each starts from the default seeds.
+    for (int round = 0; round < 4; ++round) {
+      std::thread worker([&] {
+        double y[3] = {0.0, 0.0, 0.0};
+        Expect(uniform(3, 0, y) == 0, "uniform noise from a thread");
+        Expect(std::fabs(y[0] - 0.6551589660) < 1e-9 &&
+                   std::fabs(y[1] - 0.9652681611) < 1e-9 &&
+                   std::fabs(y[2] - 0.3022540702) < 1e-9,
+               "a new thread starts from the default seeds");
+        double g[5];
+        Expect(gaussian(5, 1.0, 0, g) == 0, "Gaussian noise from a thread");
+      });
+      worker.join();
+    }
+  }
+
+  // Threads still running when the library is unloaded, ending afterwards:
+  // one that never used a stateful export, and one that holds a context
+  // (which the unload frees; its thread-exit hook must not run afterwards).
+  std::atomic<bool> unloaded{false};
+  std::atomic<bool> contextMade{false};
   std::thread late([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+  std::thread lateWithContext([&] {
+    if (gaussian != nullptr) {
+      double y[3];
+      Expect(gaussian(3, 2.0, 7, y) == 0, "Gaussian noise before the unload");
+    }
+    contextMade = true;
+    while (!unloaded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  while (!contextMade) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Expect(dlclose(library) == 0, "dlclose");
+  unloaded = true;
+  if (void* still = dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD); still != nullptr) {
+    std::puts("note: the library stayed mapped after dlclose");
+    dlclose(still);
+  }
+  lateWithContext.join();
   late.join();
 
   if (failures == 0) std::puts("host loader: all checks passed");
