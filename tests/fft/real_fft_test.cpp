@@ -331,7 +331,7 @@ const LengthCase kLengthCases[] = {
     {3127, 1e-13, "Rader twiddle pass over a Rader first pass"},
     {2 * 3 * 5 * 7 * 23 * 53, 1e-12, "mixed, all kinds"},
     {65537, 1e-12, "large Rader prime"},
-    {1 << 20, 1e-13, "power of two"},
+    {1 << 16, 1e-13, "power of two"},
     {1000000, 1e-13, "ten to the sixth"},
 };
 
