@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${QEN_JOBS:-$(nproc)}  # QEN_JOBS caps the parallel build and test jobs
 
 run_suite() {
   local dir=$1
