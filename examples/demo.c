@@ -1,7 +1,20 @@
 /* A host program of quenmath: loads the library and shows what it can say. */
-#include <math.h>
 #include <quenmath.h>
 #include <stdio.h>
+
+/* sin(a) by its Taylor series after reduction to [-pi, pi]; the demo needs
+ * nothing beyond the library. */
+static double Sine(double a) {
+  const double pi = 3.14159265358979323846;
+  while (a > pi) a -= 2 * pi;
+  while (a < -pi) a += 2 * pi;
+  double term = a, sum = a;
+  for (int k = 1; k < 20; ++k) {
+    term *= -a * a / ((2 * k) * (2 * k + 1));
+    sum += term;
+  }
+  return sum;
+}
 
 /* The two-sided power spectrum of one second of a signal sampled at 1 kHz:
  * sines of 50 Hz (amplitude 1), 120 Hz (0.5) and 200 Hz (0.25) on a small
@@ -13,8 +26,8 @@ static int ShowPowerSpectrum(void) {
   static double x[kSamples];
   for (int j = 0; j < kSamples; ++j) {
     const double t = j * dt;
-    x[j] = 0.1 + sin(2 * pi * 50 * t) + 0.5 * sin(2 * pi * 120 * t) +
-           0.25 * cos(2 * pi * 200 * t);
+    x[j] = 0.1 + Sine(2 * pi * 50 * t) + 0.5 * Sine(2 * pi * 120 * t) +
+           0.25 * Sine(2 * pi * 200 * t + pi / 2);
   }
   const StatusCode status = QenFunc161(x, kSamples);
   if (status != 0) {
