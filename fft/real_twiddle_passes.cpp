@@ -10,8 +10,8 @@
 
 #include <cstddef>
 
-#include "fft/codelet_stand_ins.h"
 #include "fft/codelets/complex_codelets.h"
+#include "fft/codelets/real_codelets.h"
 #include "fft/real_codelet_stand_ins.h"
 
 namespace qen {
@@ -24,37 +24,37 @@ namespace qen {
 #define QEN_REAL_CODELET_8 real_stand_in::Dft<8>
 #define QEN_REAL_CODELET_9 real_stand_in::Dft<9>
 #define QEN_REAL_CODELET_10 real_stand_in::Dft<10>
-#define QEN_REAL_CODELET_11 real_stand_in::Dft<11>
-#define QEN_REAL_CODELET_13 real_stand_in::Dft<13>
+#define QEN_REAL_CODELET_11 RealCodelet11
+#define QEN_REAL_CODELET_13 RealCodelet13
 #define QEN_REAL_CODELET_14 real_stand_in::Dft<14>
 #define QEN_REAL_CODELET_16 real_stand_in::Dft<16>
-#define QEN_REAL_CODELET_17 real_stand_in::Dft<17>
+#define QEN_REAL_CODELET_17 RealCodelet17
 #define QEN_REAL_CODELET_18 real_stand_in::Dft<18>
-#define QEN_REAL_CODELET_19 real_stand_in::Dft<19>
-#define QEN_REAL_CODELET_29 real_stand_in::Dft<29>
-#define QEN_REAL_CODELET_31 real_stand_in::Dft<31>
+#define QEN_REAL_CODELET_19 RealCodelet19
+#define QEN_REAL_CODELET_29 RealCodelet29
+#define QEN_REAL_CODELET_31 RealCodelet31
 #define QEN_REAL_CODELET_32 real_stand_in::Dft<32>
-#define QEN_REAL_CODELET_37 real_stand_in::Dft<37>
-#define QEN_REAL_CODELET_41 real_stand_in::Dft<41>
-#define QEN_REAL_CODELET_43 real_stand_in::Dft<43>
+#define QEN_REAL_CODELET_37 RealCodelet37
+#define QEN_REAL_CODELET_41 RealCodelet41
+#define QEN_REAL_CODELET_43 RealCodelet43
 #define QEN_COMPLEX_CODELET_5 ComplexCodelet5
-#define QEN_COMPLEX_CODELET_7 stand_in::Dft<7>
+#define QEN_COMPLEX_CODELET_7 ComplexCodelet7
 #define QEN_COMPLEX_CODELET_8 ComplexCodelet8
-#define QEN_COMPLEX_CODELET_9 stand_in::Dft<9>
-#define QEN_COMPLEX_CODELET_10 stand_in::Dft<10>
-#define QEN_COMPLEX_CODELET_11 stand_in::Dft<11>
-#define QEN_COMPLEX_CODELET_13 stand_in::Dft<13>
-#define QEN_COMPLEX_CODELET_14 stand_in::Dft<14>
-#define QEN_COMPLEX_CODELET_16 stand_in::Dft<16>
-#define QEN_COMPLEX_CODELET_17 stand_in::Dft<17>
-#define QEN_COMPLEX_CODELET_18 stand_in::Dft<18>
-#define QEN_COMPLEX_CODELET_19 stand_in::Dft<19>
-#define QEN_COMPLEX_CODELET_29 stand_in::Dft<29>
-#define QEN_COMPLEX_CODELET_31 stand_in::Dft<31>
-#define QEN_COMPLEX_CODELET_32 stand_in::Dft<32>
-#define QEN_COMPLEX_CODELET_37 stand_in::Dft<37>
-#define QEN_COMPLEX_CODELET_41 stand_in::Dft<41>
-#define QEN_COMPLEX_CODELET_43 stand_in::Dft<43>
+#define QEN_COMPLEX_CODELET_9 ComplexCodelet9
+#define QEN_COMPLEX_CODELET_10 ComplexCodelet10
+#define QEN_COMPLEX_CODELET_11 ComplexCodelet11
+#define QEN_COMPLEX_CODELET_13 ComplexCodelet13
+#define QEN_COMPLEX_CODELET_14 ComplexCodelet14
+#define QEN_COMPLEX_CODELET_16 ComplexCodelet16
+#define QEN_COMPLEX_CODELET_17 ComplexCodelet17
+#define QEN_COMPLEX_CODELET_18 ComplexCodelet18
+#define QEN_COMPLEX_CODELET_19 ComplexCodelet19
+#define QEN_COMPLEX_CODELET_29 ComplexCodelet29
+#define QEN_COMPLEX_CODELET_31 ComplexCodelet31
+#define QEN_COMPLEX_CODELET_32 ComplexCodelet32
+#define QEN_COMPLEX_CODELET_37 ComplexCodelet37
+#define QEN_COMPLEX_CODELET_41 ComplexCodelet41
+#define QEN_COMPLEX_CODELET_43 ComplexCodelet43
 
 namespace {
 
