@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,10 @@ const LengthCase kLengthCases[] = {
     {1 << 16, 1e-13, "power of two"},
     {1000000, 1e-13, "ten to the sixth"},
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << "n " << c.n << ": " << c.reaches;
+}
 
 class RealFftLength : public ::testing::TestWithParam<LengthCase> {};
 
