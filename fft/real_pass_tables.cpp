@@ -1,10 +1,10 @@
-// The real first and twiddle pass tables.  Empty placeholders: the real FFT
-// path fills them with its passes (and owns this file).
+// The real twiddle pass table.  An empty placeholder: the real FFT path
+// fills it with its passes (and owns this file).  The real first pass table
+// lives with the real codelets.
 #include "fft/passes.h"
 
 namespace qen {
 
-const RealFirstPass RealFirstPassTable[kFftPassTableSize] = {};
 const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize] = {};
 
 }  // namespace qen
