@@ -1,57 +1,10 @@
-// The real first and twiddle pass tables: entry r is the pass of radix r for
-// the 21 codelet radices, null elsewhere.
+// The real twiddle pass table: entry r is the real twiddle pass of radix r
+// for the 21 codelet radices, null elsewhere.  The real first pass table
+// lives with the real codelets.
 #include "fft/passes.h"
-#include "fft/real_codelet_stand_ins.h"
 #include "fft/real_twiddle_passes.h"
 
 namespace qen {
-
-const RealFirstPass RealFirstPassTable[kFftPassTableSize] = {
-    /*  0 */ nullptr,
-    /*  1 */ nullptr,
-    /*  2 */ real_stand_in::FirstPass<2>,
-    /*  3 */ real_stand_in::FirstPass<3>,
-    /*  4 */ real_stand_in::FirstPass<4>,
-    /*  5 */ real_stand_in::FirstPass<5>,
-    /*  6 */ nullptr,
-    /*  7 */ real_stand_in::FirstPass<7>,
-    /*  8 */ real_stand_in::FirstPass<8>,
-    /*  9 */ real_stand_in::FirstPass<9>,
-    /* 10 */ real_stand_in::FirstPass<10>,
-    /* 11 */ real_stand_in::FirstPass<11>,
-    /* 12 */ nullptr,
-    /* 13 */ real_stand_in::FirstPass<13>,
-    /* 14 */ real_stand_in::FirstPass<14>,
-    /* 15 */ nullptr,
-    /* 16 */ real_stand_in::FirstPass<16>,
-    /* 17 */ real_stand_in::FirstPass<17>,
-    /* 18 */ real_stand_in::FirstPass<18>,
-    /* 19 */ real_stand_in::FirstPass<19>,
-    /* 20 */ nullptr,
-    /* 21 */ nullptr,
-    /* 22 */ nullptr,
-    /* 23 */ nullptr,
-    /* 24 */ nullptr,
-    /* 25 */ nullptr,
-    /* 26 */ nullptr,
-    /* 27 */ nullptr,
-    /* 28 */ nullptr,
-    /* 29 */ real_stand_in::FirstPass<29>,
-    /* 30 */ nullptr,
-    /* 31 */ real_stand_in::FirstPass<31>,
-    /* 32 */ real_stand_in::FirstPass<32>,
-    /* 33 */ nullptr,
-    /* 34 */ nullptr,
-    /* 35 */ nullptr,
-    /* 36 */ nullptr,
-    /* 37 */ real_stand_in::FirstPass<37>,
-    /* 38 */ nullptr,
-    /* 39 */ nullptr,
-    /* 40 */ nullptr,
-    /* 41 */ real_stand_in::FirstPass<41>,
-    /* 42 */ nullptr,
-    /* 43 */ real_stand_in::FirstPass<43>,
-};
 
 const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize] = {
     /*  0 */ nullptr,

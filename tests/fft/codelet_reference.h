@@ -33,6 +33,18 @@ inline ComplexVectorLd DirectDft(const std::vector<double>& re,
   return out;
 }
 
+// The r-point DFT of real samples in half-complex order: position 0 holds
+// X_0, position k (1 <= k <= r/2) Re X_k, position r-k (1 <= k < r/2)
+// Im X_k.
+inline std::vector<long double> HalfComplexDft(const std::vector<double>& x) {
+  const int r = static_cast<int>(x.size());
+  const ComplexVectorLd full = DirectDft(x, std::vector<double>(r, 0.0));
+  std::vector<long double> out(r);
+  for (int k = 0; 2 * k <= r; ++k) out[k] = full.re[k];
+  for (int k = 1; 2 * k < r; ++k) out[r - k] = full.im[k];
+  return out;
+}
+
 // Values in [-1, 1] from a fixed linear congruential sequence, so that the
 // tests are the same on every run.
 class UnitRandom {
