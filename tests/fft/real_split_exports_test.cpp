@@ -79,6 +79,39 @@ TEST(SplitExports, LengthOne) {
   EXPECT_EQ(si, 0.0);
 }
 
+TEST(SplitExports, ExactSmallSpectra) {
+  const double s3 = 0.8660254037844386;
+  struct Case {
+    std::vector<double> x, re, im, power;
+  };
+  const Case cases[] = {
+      {{1.0, 2.0}, {3.0, -1.0}, {0.0, 0.0}, {2.25, 0.25}},
+      {{1.0, 2.0, 3.0},
+       {6.0, -1.5, -1.5},
+       {0.0, s3, -s3},
+       {4.0, 1.0 / 3.0, 1.0 / 3.0}},
+      {{1.0, 2.0, 3.0, 4.0},
+       {10.0, -2.0, -2.0, -2.0},
+       {0.0, 2.0, 0.0, -2.0},
+       {6.25, 0.5, 0.25, 0.5}},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t n = static_cast<std::int32_t>(c.x.size());
+    SCOPED_TRACE(n);
+    std::vector<double> re = c.x, im(n, kNaN);
+    ASSERT_EQ(QenFunc147(re.data(), im.data(), n), kSuccess);
+    for (std::int32_t k = 0; k < n; ++k) {
+      EXPECT_NEAR(re[k], c.re[k], 1e-15);
+      EXPECT_NEAR(im[k], c.im[k], 1e-15);
+    }
+    ASSERT_EQ(QenFunc148(re.data(), im.data(), n), kSuccess);
+    for (std::int32_t j = 0; j < n; ++j) EXPECT_NEAR(re[j], c.x[j], 1e-15);
+    std::vector<double> p = c.x;
+    ASSERT_EQ(QenFunc161(p.data(), n), kSuccess);
+    for (std::int32_t k = 0; k < n; ++k) EXPECT_NEAR(p[k], c.power[k], 1e-15);
+  }
+}
+
 TEST(SplitExports, RealFftGivesTheFullSpectrumAndItsInverseTheSamples) {
   for (std::int32_t n : kLengths) {
     SCOPED_TRACE(n);
