@@ -63,8 +63,10 @@ QEN_API int32_t QenFunc261(FftPlan* plan);
  * of n doubles, all imaginary parts in another), in place on the caller's
  * arrays, for every length n >= 1.  Spectra are the unscaled forward DFT
  * X[k] = sum_j x[j] exp(-2 pi i j k / n); inverse transforms scale by 1/n.
- * Every export returns -20003 when n < 1 and -20001 when memory runs out;
- * nothing is written then.
+ * Every export returns -20003 when n < 1 (nothing written) and -20001 when
+ * memory runs out; QenFunc77, QenFunc102 and QenFunc161 then leave their
+ * arrays unchanged, and QenFunc147 its input x, while the other outputs may
+ * be partly written.
  */
 
 /* Two-sided cross power spectrum S[k] = conj(X[k]) Y[k] / n^2 of the real
