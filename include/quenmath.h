@@ -262,6 +262,51 @@ QEN_API StatusCode QenFunc153(double* x, int32_t n, double* y, double* offset,
 QEN_API StatusCode QenFunc154(double* x, int32_t rows, int32_t cols,
                               double* y, double* offset, double* scale);
 
+/* ---- FFT with plans, padding and shift --------------------------------- */
+/* Interleaved complex spectra of N = fftSize bins (n when fftSize < 1): the
+ * input is padded with zeros or truncated to N values.  A plan from
+ * QenFunc260 must have the transform length (N forward, n inverse), else
+ * -20070; a null plan is acquired for the call.  With shift nonzero the
+ * spectrum is in centred order: index j holds bin (j - floor(N/2)) mod N.
+ * The output may be the input array itself. */
+
+/* Real samples x[n] to the complex spectrum y[N], unscaled. */
+QEN_API StatusCode QenFunc262(const double* x, int32_t n, int32_t fftSize,
+                              FftPlan* plan, int32_t shift, ComplexValue* y);
+/* Complex samples x[n] to the complex spectrum y[N], unscaled. */
+QEN_API StatusCode QenFunc263(const ComplexValue* x, int32_t n,
+                              int32_t fftSize, FftPlan* plan, int32_t shift,
+                              ComplexValue* y);
+/* Inverse FFT of a conjugate-symmetric spectrum X[n] to real y[n], scaled
+ * 1/n; only bins 0 .. floor(n/2) of X are read. */
+QEN_API StatusCode QenFunc264(const ComplexValue* X, int32_t n, FftPlan* plan,
+                              int32_t shift, double* y);
+/* Inverse FFT of X[n] to complex y[n], scaled 1/n. */
+QEN_API StatusCode QenFunc265(const ComplexValue* X, int32_t n, FftPlan* plan,
+                              int32_t shift, ComplexValue* y);
+
+/* ---- Two-dimensional FFT ---------------------------------------------- */
+/* Row-major matrices.  The forward transforms pad with zeros or truncate to
+ * Nr = fftRows by Nc = fftCols (rows, cols when below 1) and write an
+ * Nr x Nc complex spectrum; shift nonzero centres both dimensions.  The
+ * inverses take a rows x cols spectrum (centred when shift is nonzero) and
+ * scale by 1/(rows cols).  -20003 when rows or cols < 1. */
+
+/* Real matrix x to its complex spectrum y. */
+QEN_API StatusCode QenFunc266(const double* x, int32_t rows, int32_t cols,
+                              int32_t fftRows, int32_t fftCols, int32_t shift,
+                              ComplexValue* y);
+/* Complex matrix x to its complex spectrum y. */
+QEN_API StatusCode QenFunc267(const ComplexValue* x, int32_t rows,
+                              int32_t cols, int32_t fftRows, int32_t fftCols,
+                              int32_t shift, ComplexValue* y);
+/* Inverse of a conjugate-symmetric spectrum X to the real matrix y. */
+QEN_API StatusCode QenFunc268(const ComplexValue* X, int32_t rows,
+                              int32_t cols, int32_t shift, double* y);
+/* Inverse of the spectrum X to the complex matrix y. */
+QEN_API StatusCode QenFunc269(const ComplexValue* X, int32_t rows,
+                              int32_t cols, int32_t shift, ComplexValue* y);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
