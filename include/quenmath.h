@@ -307,6 +307,35 @@ QEN_API StatusCode QenFunc268(const ComplexValue* X, int32_t rows,
 QEN_API StatusCode QenFunc269(const ComplexValue* X, int32_t rows,
                               int32_t cols, int32_t shift, ComplexValue* y);
 
+/* ---- DCT and DST -------------------------------------------------------- */
+/* Orthonormal DCT-II and its inverse (DCT-III), unnormalised DST-I and its
+ * inverse (2/(N+1) times the DST-I), one- and two-dimensional.  The size of
+ * the forward 1-D transforms pads with zeros or truncates (n when below 1).
+ * y may be x itself. */
+
+/* DCT-II of x[n] to y[N], N = size (n when size < 1). */
+QEN_API StatusCode QenFunc270(const double* x, int32_t n, int32_t size,
+                              double* y);
+/* Inverse DCT of x[n] to y[n]. */
+QEN_API StatusCode QenFunc271(const double* x, int32_t n, double* y);
+/* DST-I of x[n] to y[N], N = size (n when size < 1). */
+QEN_API StatusCode QenFunc272(const double* x, int32_t n, int32_t size,
+                              double* y);
+/* Inverse DST-I of x[n] to y[n]. */
+QEN_API StatusCode QenFunc273(const double* x, int32_t n, double* y);
+/* 2-D DCT-II of the rows x cols matrix x to y. */
+QEN_API StatusCode QenFunc274(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D inverse DCT. */
+QEN_API StatusCode QenFunc275(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D DST-I. */
+QEN_API StatusCode QenFunc276(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D inverse DST-I. */
+QEN_API StatusCode QenFunc277(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
