@@ -336,6 +336,19 @@ QEN_API StatusCode QenFunc276(const double* x, int32_t rows, int32_t cols,
 QEN_API StatusCode QenFunc277(const double* x, int32_t rows, int32_t cols,
                               double* y);
 
+/* ---- Hilbert and Hartley transforms ----------------------------------- */
+/* In place on x[n]; -20003 when n < 1. */
+
+/* Hilbert transform (mean and Nyquist component removed). */
+QEN_API StatusCode QenFunc75(double* x, int32_t n);
+/* Negated Hilbert transform: undoes QenFunc75 for zero-mean input without a
+ * Nyquist component. */
+QEN_API StatusCode QenFunc76(double* x, int32_t n);
+/* Discrete Hartley transform, unscaled: H[k] = Re X[k] - Im X[k]. */
+QEN_API StatusCode QenFunc78(double* x, int32_t n);
+/* Inverse Hartley transform: the Hartley transform divided by n. */
+QEN_API StatusCode QenFunc103(double* x, int32_t n);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
