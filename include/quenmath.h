@@ -366,6 +366,93 @@ QEN_API StatusCode QenFunc148(double* re, double* im, int32_t n);
  * over x. */
 QEN_API StatusCode QenFunc161(double* x, int32_t n);
 
+/* ---- FFT with plans, padding and shift --------------------------------- */
+/* Interleaved complex spectra of N = fftSize bins (n when fftSize < 1): the
+ * input is padded with zeros or truncated to N values.  A plan from
+ * QenFunc260 must have the transform length (N forward, n inverse), else
+ * -20070; a null plan is acquired for the call.  With shift nonzero the
+ * spectrum is in centred order: index j holds bin (j - floor(N/2)) mod N.
+ * The output may be the input array itself. */
+
+/* Real samples x[n] to the complex spectrum y[N], unscaled. */
+QEN_API StatusCode QenFunc262(const double* x, int32_t n, int32_t fftSize,
+                              FftPlan* plan, int32_t shift, ComplexValue* y);
+/* Complex samples x[n] to the complex spectrum y[N], unscaled. */
+QEN_API StatusCode QenFunc263(const ComplexValue* x, int32_t n,
+                              int32_t fftSize, FftPlan* plan, int32_t shift,
+                              ComplexValue* y);
+/* Inverse FFT of a conjugate-symmetric spectrum X[n] to real y[n], scaled
+ * 1/n; only bins 0 .. floor(n/2) of X are read. */
+QEN_API StatusCode QenFunc264(const ComplexValue* X, int32_t n, FftPlan* plan,
+                              int32_t shift, double* y);
+/* Inverse FFT of X[n] to complex y[n], scaled 1/n. */
+QEN_API StatusCode QenFunc265(const ComplexValue* X, int32_t n, FftPlan* plan,
+                              int32_t shift, ComplexValue* y);
+
+/* ---- Two-dimensional FFT ---------------------------------------------- */
+/* Row-major matrices.  The forward transforms pad with zeros or truncate to
+ * Nr = fftRows by Nc = fftCols (rows, cols when below 1) and write an
+ * Nr x Nc complex spectrum; shift nonzero centres both dimensions.  The
+ * inverses take a rows x cols spectrum (centred when shift is nonzero) and
+ * scale by 1/(rows cols).  -20003 when rows or cols < 1. */
+
+/* Real matrix x to its complex spectrum y. */
+QEN_API StatusCode QenFunc266(const double* x, int32_t rows, int32_t cols,
+                              int32_t fftRows, int32_t fftCols, int32_t shift,
+                              ComplexValue* y);
+/* Complex matrix x to its complex spectrum y. */
+QEN_API StatusCode QenFunc267(const ComplexValue* x, int32_t rows,
+                              int32_t cols, int32_t fftRows, int32_t fftCols,
+                              int32_t shift, ComplexValue* y);
+/* Inverse of a conjugate-symmetric spectrum X to the real matrix y. */
+QEN_API StatusCode QenFunc268(const ComplexValue* X, int32_t rows,
+                              int32_t cols, int32_t shift, double* y);
+/* Inverse of the spectrum X to the complex matrix y. */
+QEN_API StatusCode QenFunc269(const ComplexValue* X, int32_t rows,
+                              int32_t cols, int32_t shift, ComplexValue* y);
+
+/* ---- DCT and DST -------------------------------------------------------- */
+/* Orthonormal DCT-II and its inverse (DCT-III), unnormalised DST-I and its
+ * inverse (2/(N+1) times the DST-I), one- and two-dimensional.  The size of
+ * the forward 1-D transforms pads with zeros or truncates (n when below 1).
+ * y may be x itself. */
+
+/* DCT-II of x[n] to y[N], N = size (n when size < 1). */
+QEN_API StatusCode QenFunc270(const double* x, int32_t n, int32_t size,
+                              double* y);
+/* Inverse DCT of x[n] to y[n]. */
+QEN_API StatusCode QenFunc271(const double* x, int32_t n, double* y);
+/* DST-I of x[n] to y[N], N = size (n when size < 1). */
+QEN_API StatusCode QenFunc272(const double* x, int32_t n, int32_t size,
+                              double* y);
+/* Inverse DST-I of x[n] to y[n]. */
+QEN_API StatusCode QenFunc273(const double* x, int32_t n, double* y);
+/* 2-D DCT-II of the rows x cols matrix x to y. */
+QEN_API StatusCode QenFunc274(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D inverse DCT. */
+QEN_API StatusCode QenFunc275(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D DST-I. */
+QEN_API StatusCode QenFunc276(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D inverse DST-I. */
+QEN_API StatusCode QenFunc277(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+
+/* ---- Hilbert and Hartley transforms ----------------------------------- */
+/* In place on x[n]; -20003 when n < 1. */
+
+/* Hilbert transform (mean and Nyquist component removed). */
+QEN_API StatusCode QenFunc75(double* x, int32_t n);
+/* Negated Hilbert transform: undoes QenFunc75 for zero-mean input without a
+ * Nyquist component. */
+QEN_API StatusCode QenFunc76(double* x, int32_t n);
+/* Discrete Hartley transform, unscaled: H[k] = Re X[k] - Im X[k]. */
+QEN_API StatusCode QenFunc78(double* x, int32_t n);
+/* Inverse Hartley transform: the Hartley transform divided by n. */
+QEN_API StatusCode QenFunc103(double* x, int32_t n);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
