@@ -41,6 +41,60 @@ QEN_API const char* QenFunc240(int32_t code);
  * detector's result arrays).  Null does nothing. */
 QEN_API void QenFunc238(void* block);
 
+/* ---- Complex arithmetic ----------------------------------------------- */
+/* A complex scalar is two doubles by value, real part first; its result goes
+ * through two pointers (real, imaginary).  The array forms take split arrays
+ * (real parts and imaginary parts in two arrays of n values), return -20003
+ * for n < 1, and accept outputs equal to the inputs. */
+
+/* z = x + y. */
+QEN_API StatusCode QenFunc38(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] + y[i]. */
+QEN_API StatusCode QenFunc39(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+/* z = x / y (Smith's method); a zero y gives NaN parts with status 0. */
+QEN_API StatusCode QenFunc40(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] / y[i]; a zero y[i] gives NaN parts with status 0. */
+QEN_API StatusCode QenFunc41(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+/* e to the power x + iy. */
+QEN_API StatusCode QenFunc42(double x, double y, double* re, double* im);
+/* z[i] = a x[i] + b; a null zRe (zIm) writes over xRe (xIm). */
+QEN_API StatusCode QenFunc43(double* xRe, double* xIm, int32_t n, double aRe,
+                             double aIm, double bRe, double bIm, double* zRe,
+                             double* zIm);
+/* Natural logarithm of x + iy; -20060 at zero. */
+QEN_API StatusCode QenFunc44(double x, double y, double* re, double* im);
+/* Base-10 logarithm of x + iy; -20060 at zero. */
+QEN_API StatusCode QenFunc45(double x, double y, double* re, double* im);
+/* z = x y. */
+QEN_API StatusCode QenFunc46(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] y[i]. */
+QEN_API StatusCode QenFunc47(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+/* (x + iy) to the real power p; at zero, p = 0 gives -20060 (re and im are
+ * left as they were) and any other p gives 0 + 0i. */
+QEN_API StatusCode QenFunc48(double x, double y, double p, double* re,
+                             double* im);
+/* 1 / (x + iy); -20060 at zero. */
+QEN_API StatusCode QenFunc49(double x, double y, double* re, double* im);
+/* Principal square root of x + iy (cut along the negative real axis, the
+ * sign of a zero y picking the side). */
+QEN_API StatusCode QenFunc50(double x, double y, double* re, double* im);
+/* z = x - y. */
+QEN_API StatusCode QenFunc51(double xRe, double xIm, double yRe, double yIm,
+                             double* zRe, double* zIm);
+/* z[i] = x[i] - y[i]. */
+QEN_API StatusCode QenFunc52(const double* xRe, const double* xIm,
+                             const double* yRe, const double* yIm, int32_t n,
+                             double* zRe, double* zIm);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
