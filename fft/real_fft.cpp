@@ -1,0 +1,134 @@
+// Real FFT execution in half-complex order.  Each stage splits its sequence
+// into p interleaved subsequences, transforms them into consecutive
+// half-complex blocks of the output and combines the blocks in place with
+// the real twiddle pass of its factor; the last factor is a real first pass
+// that reads the input directly.
+#include "fft/real_fft.h"
+
+#include <cstddef>
+#include <limits>
+
+#include "fft/real_prime_dft.h"
+
+namespace qen {
+namespace {
+
+// The real first pass of the factor at `index`, howmany transforms of it.
+StatusCode RunRealFirstPass(const FftPlan* plan, std::int32_t index,
+                            const double* in, double* out,
+                            std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                            std::int32_t howmany) {
+  const std::int32_t q = plan->factors[index];
+  const std::int32_t is = static_cast<std::int32_t>(in_stride);
+  const std::int32_t os = static_cast<std::int32_t>(out_stride);
+  switch (plan->kinds[index]) {
+    case FftFactorKind::CodeletRadix:
+      plan->realFirstPass[index](in, out, is, os, howmany);
+      return kSuccess;
+    case FftFactorKind::DirectPrime:
+      return DirectRealFirstPass(q, in, out, plan->factorData[index], is, os,
+                                 howmany);
+    case FftFactorKind::RaderPrime:
+      return RaderRealFirstPass(q, in, out, plan->factorData[index], is, os,
+                                howmany);
+  }
+  return kSuccess;
+}
+
+// The stage of the factor at `index` on a sub-transform of length L.
+StatusCode RealFftStage(std::int64_t L, const FftPlan* plan, std::int32_t index,
+                        const double* in, double* out, std::ptrdiff_t in_stride,
+                        std::ptrdiff_t out_stride) {
+  const std::int32_t p = plan->factors[index];
+  const std::int64_t m = L / p;
+  StatusCode status = kSuccess;
+  if (index == plan->factorCount - 2) {
+    // The next factor is the last one: its first pass computes all p
+    // sub-transforms at once.
+    status = RunRealFirstPass(plan, index + 1, in, out, in_stride, out_stride, p);
+    if (status < 0) return status;
+  } else {
+    for (std::int32_t r = 0; r < p; ++r) {
+      status = RealFftStage(m, plan, index + 1, in + r * in_stride,
+                            out + r * m * out_stride, p * in_stride, out_stride);
+      if (status < 0) return status;
+    }
+  }
+  const FftFactorData* data = plan->factorData[index];
+  const std::int32_t os = static_cast<std::int32_t>(out_stride);
+  const std::int32_t columns = static_cast<std::int32_t>(m);
+  switch (plan->kinds[index]) {
+    case FftFactorKind::CodeletRadix:
+      plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin, os,
+                                   columns);
+      return status;
+    case FftFactorKind::DirectPrime:
+      return DirectRealTwiddlePass(p, out, data, os, columns);
+    case FftFactorKind::RaderPrime:
+      return RaderRealTwiddlePass(p, out, data, os, columns);
+  }
+  return status;
+}
+
+// The passes index with 32-bit strides: the farthest element of either
+// array, (n-1) * stride, must fit, and strides are positive.
+bool ExtentFits(std::int32_t n, std::int32_t stride) {
+  return stride >= 1 && (static_cast<std::int64_t>(n) - 1) * stride <=
+                            std::numeric_limits<std::int32_t>::max();
+}
+
+// The Hartley recombination of the bin pairs (k, n-k), 1 <= k < n/2:
+// (a, b) becomes (a - b, a + b).  Position 0 and, for even n, n/2 stay.
+void RecombinePairs(double* h, std::ptrdiff_t stride, std::int32_t n) {
+  const std::int64_t last = (static_cast<std::int64_t>(n) + 1) / 2 - 1;
+  for (std::int64_t k = 1; k <= last; ++k) {
+    double* lower = h + k * stride;
+    double* upper = h + (n - k) * stride;
+    const double a = *lower;
+    const double b = *upper;
+    *lower = a - b;
+    *upper = a + b;
+  }
+}
+
+}  // namespace
+
+StatusCode ExecuteRealFft(const FftPlan* plan, const double* in, double* out,
+                          std::int32_t in_stride, std::int32_t out_stride,
+                          std::int32_t n) {
+  if (plan->length != n) return -1;
+  if (!ExtentFits(n, in_stride) || !ExtentFits(n, out_stride)) {
+    return kNoMemory;
+  }
+  if (n == 1) {
+    out[0] = in[0];
+    return kSuccess;
+  }
+  if (plan->factorCount != 1) {
+    return RealFftStage(n, plan, 0, in, out, in_stride, out_stride);
+  }
+  return RunRealFirstPass(plan, 0, in, out, in_stride, out_stride, 1);
+}
+
+StatusCode ExecuteInverseRealFft(const FftPlan* plan, double* in, double* out,
+                                 std::int32_t in_stride,
+                                 std::int32_t out_stride, std::int32_t n) {
+  // For a real signal H[k] = Re X[k] - Im X[k] is its Hartley transform,
+  // which is its own inverse up to 1/n: form H/n in place of the spectrum,
+  // transform it forwards and recombine the result.
+  const double c = 1.0 / static_cast<double>(n);
+  if (plan->length != n) return -1;
+  if (!ExtentFits(n, in_stride) || !ExtentFits(n, out_stride)) {
+    return kNoMemory;
+  }
+  const std::ptrdiff_t is = in_stride;
+  for (std::int64_t k = 0; k < n; ++k) in[k * is] *= c;
+  RecombinePairs(in, is, n);
+  const StatusCode status =
+      ExecuteRealFft(plan, in, out, in_stride, out_stride, n);
+  if (status < 0) return status;
+  RecombinePairs(out, out_stride, n);
+  return status;
+}
+
+}  // namespace qen
