@@ -41,6 +41,83 @@ QEN_API const char* QenFunc240(int32_t code);
  * detector's result arrays).  Null does nothing. */
 QEN_API void QenFunc238(void* block);
 
+/* ---- Real array arithmetic ------------------------------------------- */
+/*
+ * Element-wise operations on arrays of n doubles.  Every export returns
+ * -20003 when n < 1 and then writes nothing.  Where an output may be null,
+ * the result replaces the input array, which is why that input is not
+ * const.  An output may be the same array as an input; other overlaps are
+ * supported only by the block moves (QenFunc34, QenFunc156, QenFunc169).
+ * Two-dimensional arrays are stored row by row; their exports work on
+ * rows * cols elements, a 32-bit product that wraps modulo 2^32 (so
+ * rows = -2, cols = -3 is 6 elements), and the caller keeps that product
+ * within the signed 32-bit range.
+ */
+
+/* y[i] = |x[i]|; null y: over x. */
+QEN_API StatusCode QenFunc1(double* x, int32_t n, double* y);
+/* z[i] = x[i] + y[i]. */
+QEN_API StatusCode QenFunc3(const double* x, const double* y, int32_t n, double* z);
+/* z = x + y on rows * cols elements. */
+QEN_API StatusCode QenFunc4(const double* x, const double* y, int32_t rows, int32_t cols,
+                            double* z);
+/* x[i] = +0.0. */
+QEN_API StatusCode QenFunc29(double* x, int32_t n);
+/* Clips into [lower, upper]; -20019 when upper < lower (a NaN bound clips
+ * nothing on its side; NaN elements pass); null y: over x. */
+QEN_API StatusCode QenFunc30(double* x, int32_t n, double upper, double lower, double* y);
+/* Copies n doubles; overlapping ranges are moved correctly. */
+QEN_API StatusCode QenFunc34(const double* src, int32_t n, double* dst);
+/* z[i] = x[i] / y[i]; -20060 at the first zero divisor, with the quotients
+ * before it written and the rest of z untouched. */
+QEN_API StatusCode QenFunc57(const double* x, const double* y, int32_t n, double* z);
+/* The same on rows * cols elements; -20003 first when rows < 1 or cols < 1. */
+QEN_API StatusCode QenFunc58(const double* x, const double* y, int32_t rows, int32_t cols,
+                             double* z);
+/* y[i] = x[i] * a + b; null y: over x. */
+QEN_API StatusCode QenFunc115(double* x, int32_t n, double a, double b, double* y);
+/* The same on rows * cols elements; null y: over x. */
+QEN_API StatusCode QenFunc116(double* x, int32_t rows, int32_t cols, double a, double b,
+                              double* y);
+/* Largest and smallest element with their first indices, NaN skipped; when
+ * every element is NaN both values are NaN and both indices -1. */
+QEN_API StatusCode QenFunc120(const double* x, int32_t n, double* max, int32_t* maxIndex,
+                              double* min, int32_t* minIndex);
+/* The same on a rows x cols array, with row and column of each extremum;
+ * -20003 when rows < 1 or cols < 1. */
+QEN_API StatusCode QenFunc121(const double* x, int32_t rows, int32_t cols, double* max,
+                              int32_t* maxRow, int32_t* maxCol, double* min, int32_t* minRow,
+                              int32_t* minCol);
+/* z[i] = x[i] * y[i]. */
+QEN_API StatusCode QenFunc126(const double* x, const double* y, int32_t n, double* z);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc127(const double* x, const double* y, int32_t rows, int32_t cols,
+                              double* z);
+/* y[i] = -x[i] (sign flipped); null y: over x. */
+QEN_API StatusCode QenFunc128(double* x, int32_t n, double* y);
+/* Product of all elements, in index order from 1.0. */
+QEN_API StatusCode QenFunc140(const double* x, int32_t n, double* product);
+/* Reverses the order; null y or y = x: in place. */
+QEN_API StatusCode QenFunc149(double* x, int32_t n, double* y);
+/* x[i] = value (its bit pattern). */
+QEN_API StatusCode QenFunc155(double* x, int32_t n, double value);
+/* Shifts by `shifts` places (positive towards higher indices) with zero
+ * fill; -20102 when |shifts| > n; null y: over x. */
+QEN_API StatusCode QenFunc156(double* x, int32_t n, int32_t shifts, double* y);
+/* z[i] = x[i] - y[i]. */
+QEN_API StatusCode QenFunc167(const double* x, const double* y, int32_t n, double* z);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc168(const double* x, const double* y, int32_t rows, int32_t cols,
+                              double* z);
+/* y[j] = x[index + j] for j < length; -20017 when index is outside [0, n),
+ * -20003 when length < 1, -20018 when index + length > n. */
+QEN_API StatusCode QenFunc169(const double* x, int32_t n, int32_t index, int32_t length,
+                              double* y);
+/* Sum of all elements, in index order from 0.0. */
+QEN_API StatusCode QenFunc170(const double* x, int32_t n, double* sum);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc171(const double* x, int32_t rows, int32_t cols, double* sum);
+
 /* ---- Complex arithmetic ----------------------------------------------- */
 /* A complex scalar is two doubles by value, real part first; its result goes
  * through two pointers (real, imaginary).  The array forms take split arrays
@@ -150,6 +227,53 @@ QEN_API StatusCode QenFunc342(const ComplexValue* x, int32_t n, double A_re,
 QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
+
+/* ---- Array transforms ------------------------------------------------- */
+/* Element-by-element transforms of arrays of n doubles; the array forms
+ * return -20003 when n < 1 and then write nothing.  A null output writes over
+ * the input named beside it, which is why those inputs are not const;
+ * outputs equal to the inputs work.  The two-dimensional forms work on
+ * rows * cols elements, a 32-bit product that wraps modulo 2^32 (rows = -2,
+ * cols = -3 is 6 elements).  Angles are in radians. */
+
+/* Magnitude and phase (atan2, in [-pi, pi]) of re + i im; 0 and 0 when both
+ * parts are zero of either sign. */
+QEN_API StatusCode QenFunc172(double re, double im, double* magnitude,
+                              double* phase);
+/* The same element by element; null magnitude: over re, null phase: over
+ * im. */
+QEN_API StatusCode QenFunc173(double* re, double* im, int32_t n,
+                              double* magnitude, double* phase);
+/* re = magnitude cos(phase), im = magnitude sin(phase). */
+QEN_API StatusCode QenFunc174(double magnitude, double phase, double* re,
+                              double* im);
+/* The same element by element; null re: over magnitude, null im: over
+ * phase. */
+QEN_API StatusCode QenFunc232(double* magnitude, double* phase, int32_t n,
+                              double* re, double* im);
+/* y[i] = c[0] + c[1] x[i] + ... + c[nc-1] x[i]^(nc-1); -20003 also when
+ * nc < 1; null y: over x. */
+QEN_API StatusCode QenFunc135(double* x, int32_t n, const double* c,
+                              int32_t nc, double* y);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc136(double* x, int32_t rows, int32_t cols,
+                              const double* c, int32_t nc, double* y);
+/* y = x / max |x[i]| (NaN skipped), that maximum in *maxAbs; when it is 0,
+ * y is a copy of x; null y: over x. */
+QEN_API StatusCode QenFunc143(double* x, int32_t n, double* y,
+                              double* maxAbs);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc144(double* x, int32_t rows, int32_t cols,
+                              double* y, double* maxAbs);
+/* y = (x - offset) / scale, mapping the smallest element to -1 and the
+ * largest to +1 (NaN skipped); a zero range gives scale 1 and offset the
+ * largest element; every element NaN gives NaN offset and scale and leaves
+ * y alone; null y: over x. */
+QEN_API StatusCode QenFunc153(double* x, int32_t n, double* y, double* offset,
+                              double* scale);
+/* The same on rows * cols elements. */
+QEN_API StatusCode QenFunc154(double* x, int32_t rows, int32_t cols,
+                              double* y, double* offset, double* scale);
 
 #ifdef __cplusplus
 } /* extern "C" */
