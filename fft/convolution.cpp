@@ -1,6 +1,8 @@
 #include "fft/convolution.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -117,7 +119,10 @@ StatusCode RealAutocorrelate(const double* x, std::int32_t nx, double* out) {
   return status;
 }
 
-bool BinIsZero(double re, double im) { return re == 0.0 && im == 0.0; }
+// The larger of |re| and |im|: a size of a bin that cannot overflow.
+double BinSize(double re, double im) {
+  return std::max(std::fabs(re), std::fabs(im));
+}
 
 }  // namespace
 
@@ -169,13 +174,24 @@ void HalfComplexMultiply(const double* a, const double* b, double* out,
 
 StatusCode HalfComplexDivide(double* num, std::int32_t n, const double* den) {
   const std::int32_t half = (n - 1) / 2;
-  // A zero bin has no quotient: report it before anything changes, rather
-  // than letting an infinity spread over the whole inverse transform.
-  if (den[0] == 0.0) return kDivideByZero;
+  const bool even = n % 2 == 0;
+  // A bin of the divisor that is zero, or so small against the largest one
+  // that it is only the rounding of the transform, has no quotient: report
+  // it before anything changes, rather than letting an infinity or noise
+  // blown up by the division spread over the whole inverse transform.  (A
+  // NaN bin is not taken for zero; it flows into the result.)
+  double largest = std::fabs(den[0]);
   for (std::int32_t k = 1; k <= half; ++k) {
-    if (BinIsZero(den[k], den[n - k])) return kDivideByZero;
+    largest = std::max(largest, BinSize(den[k], den[n - k]));
   }
-  if (n % 2 == 0 && den[n / 2] == 0.0) return kDivideByZero;
+  if (even) largest = std::max(largest, std::fabs(den[n / 2]));
+  double bound = 4.0 * (Log2Floor(n) + 1) * DBL_EPSILON * largest;
+  if (!std::isfinite(bound)) bound = 0.0;
+  if (std::fabs(den[0]) <= bound) return kDivideByZero;
+  for (std::int32_t k = 1; k <= half; ++k) {
+    if (BinSize(den[k], den[n - k]) <= bound) return kDivideByZero;
+  }
+  if (even && std::fabs(den[n / 2]) <= bound) return kDivideByZero;
 
   num[0] = num[0] / den[0];
   for (std::int32_t k = 1; k <= half; ++k) {
@@ -194,7 +210,7 @@ StatusCode HalfComplexDivide(double* num, std::int32_t n, const double* den) {
     num[k] = (aRe * bRe + aIm * bIm) * s;
     num[n - k] = (aIm * bRe - aRe * bIm) * s;
   }
-  if (n % 2 == 0) num[n / 2] = num[n / 2] / den[n / 2];
+  if (even) num[n / 2] = num[n / 2] / den[n / 2];
   return kSuccess;
 }
 

@@ -40,8 +40,9 @@ StatusCode RealCorrelate(const double* x, std::int32_t nx, const double* y,
 // The x of ny - nh + 1 values whose convolution with h is y, by division of
 // the spectra on the smallest power of two >= ny.  -20003 when ny < 1 or
 // nh < 1, -20008 when nh > ny, -20060 when a bin of the kernel's spectrum is
-// zero (the quotient does not exist; x is left untouched), -20001 when the
-// scratch or the plan cannot be had.
+// zero to within rounding (see HalfComplexDivide; the quotient does not
+// exist and x is left untouched), -20001 when the scratch or the plan cannot
+// be had.
 StatusCode Deconvolve(const double* y, std::int32_t ny, const double* h,
                       std::int32_t nh, double* x);
 
@@ -67,7 +68,9 @@ void HalfComplexMultiply(const double* a, const double* b, double* out,
                          std::int32_t n);
 
 // Bin-wise quotient num / den of half-complex spectra of length n, in place
-// in num.  -20060 with num unchanged when a bin of den is zero; else 0.
+// in num.  -20060 with num unchanged when a bin of den is zero, or no larger
+// than the rounding of a transform against the largest bin
+// (4 (log2 n + 1) eps times its size); else 0.
 StatusCode HalfComplexDivide(double* num, std::int32_t n, const double* den);
 
 // Replaces y by the inverse transform of RFFT(y) / RFFT(h), all of length n

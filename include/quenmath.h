@@ -200,8 +200,10 @@ QEN_API StatusCode QenFunc32(const double* x, int32_t nx, const double* y,
  * lower indices negative lags.  Not normalised. */
 QEN_API StatusCode QenFunc33(const double* x, int32_t nx, const double* y,
                              int32_t ny, double* z);
-/* The ny - nh + 1 values x whose convolution with h is y.  -20008 when
- * nh > ny; -20060 when the kernel's spectrum has a zero bin (x untouched). */
+/* The ny - nh + 1 values x whose convolution with h is y, by division of
+ * spectra on the smallest power of two >= ny.  -20008 when nh > ny; -20060
+ * when the kernel's spectrum there has a bin that is zero to within rounding
+ * (x is then untouched). */
 QEN_API StatusCode QenFunc54(const double* y, int32_t ny, const double* h,
                              int32_t nh, double* x);
 

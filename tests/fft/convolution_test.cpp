@@ -276,8 +276,12 @@ TEST(Deconvolve, ZeroKernelBinIsDivideByZero) {
   } cases[] = {
       {{1, 2, 1}, {1, 1}},        // bin 2 of length 4 is 1 - 1 = 0
       {{5, 6}, {0}},              // a zero kernel
-      {{1, 0, -1}, {1, 0, 1}},    // bins 1 and 3 of length 4: 1 + i^2 = 0
+      // {1, 2} * {1, 0, 1}: bins 1 and 3 of length 4 are 1 + i^2 = 0, which
+      // the transform may leave as a rounding residue instead of 0.
+      {{1, 2, 1, 2}, {1, 0, 1}},
       {{2, -2}, {1, -1}},         // bin 0: the kernel sums to zero
+      // {1, 2, 3, 4} * (1 + z^4): the odd bins of length 8 vanish.
+      {{1, 2, 3, 4, 1, 2, 3, 4}, {1, 0, 0, 0, 1}},
   };
   for (const auto& c : cases) {
     const std::int32_t m = static_cast<std::int32_t>(c.y.size() - c.h.size() + 1);
