@@ -1,5 +1,5 @@
-// Temporary stand-ins for the complex codelets: plain O(r^2) DFTs with the
-// codelets' signature, used only until the generated codelets are merged.
+// Temporary stand-ins for the complex codelets not merged yet: plain O(r^2)
+// DFTs with the codelets' signature (stand_in::Dft<r>).
 #pragma once
 
 #include <cmath>
@@ -46,33 +46,5 @@ void Dft(const double* in_re, const double* in_im, double* out_re,
 }
 
 }  // namespace stand_in
-
-#define QEN_STAND_IN_CODELET(r)                                             \
-  inline void ComplexCodelet##r(const double* in_re, const double* in_im,   \
-                                double* out_re, double* out_im,             \
-                                std::int32_t in_stride,                     \
-                                std::int32_t out_stride) {                  \
-    stand_in::Dft<r>(in_re, in_im, out_re, out_im, in_stride, out_stride); \
-  }
-QEN_STAND_IN_CODELET(3)
-QEN_STAND_IN_CODELET(5)
-QEN_STAND_IN_CODELET(7)
-QEN_STAND_IN_CODELET(8)
-QEN_STAND_IN_CODELET(9)
-QEN_STAND_IN_CODELET(10)
-QEN_STAND_IN_CODELET(11)
-QEN_STAND_IN_CODELET(13)
-QEN_STAND_IN_CODELET(14)
-QEN_STAND_IN_CODELET(16)
-QEN_STAND_IN_CODELET(17)
-QEN_STAND_IN_CODELET(18)
-QEN_STAND_IN_CODELET(19)
-QEN_STAND_IN_CODELET(29)
-QEN_STAND_IN_CODELET(31)
-QEN_STAND_IN_CODELET(32)
-QEN_STAND_IN_CODELET(37)
-QEN_STAND_IN_CODELET(41)
-QEN_STAND_IN_CODELET(43)
-#undef QEN_STAND_IN_CODELET
 
 }  // namespace qen

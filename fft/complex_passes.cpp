@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "fft/codelet_stand_ins.h"
+#include "fft/codelets/complex_codelets.h"
 #include "fft/passes.h"
 
 namespace qen {
@@ -209,8 +210,29 @@ void CodeletTwiddlePass(double* re, double* im, const double* twiddleCos,
 
 }  // namespace
 
-#define QEN_CODELET_FIRST(r) &CodeletFirstPass<r, &ComplexCodelet##r>
-#define QEN_CODELET_TWIDDLE(r) &CodeletTwiddlePass<r, &ComplexCodelet##r>
+// The codelet of each radix; those not merged yet run on the stand-ins.
+#define QEN_CODELET_3 ComplexCodelet3
+#define QEN_CODELET_5 ComplexCodelet5
+#define QEN_CODELET_7 stand_in::Dft<7>
+#define QEN_CODELET_8 ComplexCodelet8
+#define QEN_CODELET_9 stand_in::Dft<9>
+#define QEN_CODELET_10 stand_in::Dft<10>
+#define QEN_CODELET_11 stand_in::Dft<11>
+#define QEN_CODELET_13 stand_in::Dft<13>
+#define QEN_CODELET_14 stand_in::Dft<14>
+#define QEN_CODELET_16 stand_in::Dft<16>
+#define QEN_CODELET_17 stand_in::Dft<17>
+#define QEN_CODELET_18 stand_in::Dft<18>
+#define QEN_CODELET_19 stand_in::Dft<19>
+#define QEN_CODELET_29 stand_in::Dft<29>
+#define QEN_CODELET_31 stand_in::Dft<31>
+#define QEN_CODELET_32 stand_in::Dft<32>
+#define QEN_CODELET_37 stand_in::Dft<37>
+#define QEN_CODELET_41 stand_in::Dft<41>
+#define QEN_CODELET_43 stand_in::Dft<43>
+
+#define QEN_CODELET_FIRST(r) &CodeletFirstPass<r, &QEN_CODELET_##r>
+#define QEN_CODELET_TWIDDLE(r) &CodeletTwiddlePass<r, &QEN_CODELET_##r>
 
 const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize] = {
     nullptr,               nullptr,               &ComplexFirstPass2,    // 0-2

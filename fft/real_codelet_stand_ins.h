@@ -1,6 +1,6 @@
-// Temporary stand-ins for the real codelets and real first passes: plain
-// O(r^2) real DFTs in half-complex order with the codelets' signature, used
-// only until the generated real codelets are merged.
+// Temporary stand-ins for the real codelets and real first passes not
+// merged yet: plain O(r^2) real DFTs in half-complex order with the
+// codelets' signature (real_stand_in::Dft<r>, real_stand_in::FirstPass<r>).
 #pragma once
 
 #include <cmath>
@@ -54,45 +54,5 @@ void FirstPass(const double* in, double* out, std::int32_t in_stride,
 }
 
 }  // namespace real_stand_in
-
-#define QEN_STAND_IN_REAL_CODELET(r)                                     \
-  inline void RealCodelet##r(const double* in, double* out,              \
-                             std::int32_t in_stride,                     \
-                             std::int32_t out_stride) {                  \
-    real_stand_in::Dft<r>(in, out, in_stride, out_stride);               \
-  }
-#define QEN_STAND_IN_REAL_FIRST_PASS(r)                                  \
-  inline void RealFirstPass##r(const double* in, double* out,            \
-                               std::int32_t in_stride,                   \
-                               std::int32_t out_stride,                  \
-                               std::int32_t howmany) {                   \
-    real_stand_in::FirstPass<r>(in, out, in_stride, out_stride, howmany); \
-  }
-#define QEN_STAND_IN_REAL(r) \
-  QEN_STAND_IN_REAL_CODELET(r) QEN_STAND_IN_REAL_FIRST_PASS(r)
-QEN_STAND_IN_REAL_FIRST_PASS(2)
-QEN_STAND_IN_REAL_FIRST_PASS(3)
-QEN_STAND_IN_REAL(4)
-QEN_STAND_IN_REAL(5)
-QEN_STAND_IN_REAL(7)
-QEN_STAND_IN_REAL(8)
-QEN_STAND_IN_REAL(9)
-QEN_STAND_IN_REAL(10)
-QEN_STAND_IN_REAL(11)
-QEN_STAND_IN_REAL(13)
-QEN_STAND_IN_REAL(14)
-QEN_STAND_IN_REAL(16)
-QEN_STAND_IN_REAL(17)
-QEN_STAND_IN_REAL(18)
-QEN_STAND_IN_REAL(19)
-QEN_STAND_IN_REAL(29)
-QEN_STAND_IN_REAL(31)
-QEN_STAND_IN_REAL(32)
-QEN_STAND_IN_REAL(37)
-QEN_STAND_IN_REAL(41)
-QEN_STAND_IN_REAL(43)
-#undef QEN_STAND_IN_REAL
-#undef QEN_STAND_IN_REAL_FIRST_PASS
-#undef QEN_STAND_IN_REAL_CODELET
 
 }  // namespace qen

@@ -10,10 +10,52 @@
 
 #include <cstddef>
 
-#include "fft/codelet_stand_ins.h"
+#include "fft/codelets/complex_codelets.h"
+#include "fft/codelets/real_codelets.h"
 #include "fft/real_codelet_stand_ins.h"
 
 namespace qen {
+
+// The codelets of each radix: the real codelet for column 0 and the complex
+// codelet for the pair and middle columns.
+#define QEN_REAL_CODELET_4 real_stand_in::Dft<4>
+#define QEN_REAL_CODELET_5 real_stand_in::Dft<5>
+#define QEN_REAL_CODELET_7 real_stand_in::Dft<7>
+#define QEN_REAL_CODELET_8 real_stand_in::Dft<8>
+#define QEN_REAL_CODELET_9 real_stand_in::Dft<9>
+#define QEN_REAL_CODELET_10 real_stand_in::Dft<10>
+#define QEN_REAL_CODELET_11 RealCodelet11
+#define QEN_REAL_CODELET_13 RealCodelet13
+#define QEN_REAL_CODELET_14 real_stand_in::Dft<14>
+#define QEN_REAL_CODELET_16 real_stand_in::Dft<16>
+#define QEN_REAL_CODELET_17 RealCodelet17
+#define QEN_REAL_CODELET_18 real_stand_in::Dft<18>
+#define QEN_REAL_CODELET_19 RealCodelet19
+#define QEN_REAL_CODELET_29 RealCodelet29
+#define QEN_REAL_CODELET_31 RealCodelet31
+#define QEN_REAL_CODELET_32 real_stand_in::Dft<32>
+#define QEN_REAL_CODELET_37 RealCodelet37
+#define QEN_REAL_CODELET_41 RealCodelet41
+#define QEN_REAL_CODELET_43 RealCodelet43
+#define QEN_COMPLEX_CODELET_5 ComplexCodelet5
+#define QEN_COMPLEX_CODELET_7 ComplexCodelet7
+#define QEN_COMPLEX_CODELET_8 ComplexCodelet8
+#define QEN_COMPLEX_CODELET_9 ComplexCodelet9
+#define QEN_COMPLEX_CODELET_10 ComplexCodelet10
+#define QEN_COMPLEX_CODELET_11 ComplexCodelet11
+#define QEN_COMPLEX_CODELET_13 ComplexCodelet13
+#define QEN_COMPLEX_CODELET_14 ComplexCodelet14
+#define QEN_COMPLEX_CODELET_16 ComplexCodelet16
+#define QEN_COMPLEX_CODELET_17 ComplexCodelet17
+#define QEN_COMPLEX_CODELET_18 ComplexCodelet18
+#define QEN_COMPLEX_CODELET_19 ComplexCodelet19
+#define QEN_COMPLEX_CODELET_29 ComplexCodelet29
+#define QEN_COMPLEX_CODELET_31 ComplexCodelet31
+#define QEN_COMPLEX_CODELET_32 ComplexCodelet32
+#define QEN_COMPLEX_CODELET_37 ComplexCodelet37
+#define QEN_COMPLEX_CODELET_41 ComplexCodelet41
+#define QEN_COMPLEX_CODELET_43 ComplexCodelet43
+
 namespace {
 
 using RealCodelet = void (*)(const double* in, double* out,
@@ -324,7 +366,7 @@ void RealTwiddlePass3(double* data, const double* twiddleCos,
 void RealTwiddlePass4(double* data, const double* twiddleCos,
                       const double* twiddleSin, std::int32_t stride,
                       std::int32_t m) {
-  GeneralRealTwiddlePass<4, RealCodelet4, PairColumnButterfly4,
+  GeneralRealTwiddlePass<4, QEN_REAL_CODELET_4, PairColumnButterfly4,
                          MiddleColumnCodelet4>(data, twiddleCos, twiddleSin,
                                                stride, m);
 }
@@ -332,8 +374,8 @@ void RealTwiddlePass4(double* data, const double* twiddleCos,
 void RealTwiddlePass5(double* data, const double* twiddleCos,
                       const double* twiddleSin, std::int32_t stride,
                       std::int32_t m) {
-  GeneralRealTwiddlePass<5, RealCodelet5,
-                         PairColumnButterfly<5, ComplexCodelet5>,
+  GeneralRealTwiddlePass<5, QEN_REAL_CODELET_5,
+                         PairColumnButterfly<5, QEN_COMPLEX_CODELET_5>,
                          MiddleColumnCodelet5>(data, twiddleCos, twiddleSin,
                                                stride, m);
 }
@@ -344,7 +386,7 @@ void RealTwiddlePass10(double* data, const double* twiddleCos,
                        std::int32_t m) {
   const std::ptrdiff_t s = stride;
   const std::int32_t d = static_cast<std::int32_t>(s * m);
-  RealCodelet10(data, data, d, d);
+  QEN_REAL_CODELET_10(data, data, d, d);
   const double* cosColumn = twiddleCos;
   const double* sinColumn = twiddleSin;
   double bRe[10];
@@ -354,13 +396,13 @@ void RealTwiddlePass10(double* data, const double* twiddleCos,
     double* columnMinusJ = data + (m - j) * s;
     LoadPairColumn<10>(columnJ, columnMinusJ, cosColumn, sinColumn, d, bRe,
                        bIm);
-    ComplexCodelet10(bRe, bIm, bRe, bIm, 1, 1);
+    QEN_COMPLEX_CODELET_10(bRe, bIm, bRe, bIm, 1, 1);
     WritePairColumn<10>(columnJ, columnMinusJ, d, bRe, bIm);
     cosColumn += 9;
     sinColumn += 9;
   }
   if (m % 2 == 0) {
-    MiddleColumnCodelet<10, ComplexCodelet10>(data + (m / 2) * s, cosColumn,
+    MiddleColumnCodelet<10, QEN_COMPLEX_CODELET_10>(data + (m / 2) * s, cosColumn,
                                               sinColumn, d);
   }
 }
@@ -371,9 +413,9 @@ void RealTwiddlePass10(double* data, const double* twiddleCos,
   void RealTwiddlePass##r(double* data, const double* twiddleCos,            \
                           const double* twiddleSin, std::int32_t stride,     \
                           std::int32_t m) {                                  \
-    GeneralRealTwiddlePass<r, RealCodelet##r,                                \
-                           PairColumnButterfly<r, ComplexCodelet##r>,        \
-                           MiddleColumnCodelet<r, ComplexCodelet##r>>(       \
+    GeneralRealTwiddlePass<r, QEN_REAL_CODELET_##r,                          \
+                           PairColumnButterfly<r, QEN_COMPLEX_CODELET_##r>,  \
+                           MiddleColumnCodelet<r, QEN_COMPLEX_CODELET_##r>>( \
         data, twiddleCos, twiddleSin, stride, m);                            \
   }
 QEN_REAL_TWIDDLE_PASS(7)

@@ -277,6 +277,34 @@ QEN_API StatusCode QenFunc153(double* x, int32_t n, double* y, double* offset,
 QEN_API StatusCode QenFunc154(double* x, int32_t rows, int32_t cols,
                               double* y, double* offset, double* scale);
 
+/* ---- FFT on split arrays and power spectra ------------------------------ */
+/*
+ * One-dimensional FFTs on split complex arrays (all real parts in one array
+ * of n doubles, all imaginary parts in another), in place on the caller's
+ * arrays, for every length n >= 1.  Spectra are the unscaled forward DFT
+ * X[k] = sum_j x[j] exp(-2 pi i j k / n); inverse transforms scale by 1/n.
+ * Every export returns -20003 when n < 1 and -20001 when memory runs out;
+ * nothing is written then.
+ */
+
+/* Two-sided cross power spectrum S[k] = conj(X[k]) Y[k] / n^2 of the real
+ * sequences x and y into re and im (which must not overlap x or y). */
+QEN_API StatusCode QenFunc36(const double* x, const double* y, int32_t n, double* re,
+                             double* im);
+/* Forward complex FFT of (re, im) in place. */
+QEN_API StatusCode QenFunc77(double* re, double* im, int32_t n);
+/* Inverse complex FFT of (re, im) in place, scaled by 1/n. */
+QEN_API StatusCode QenFunc102(double* re, double* im, int32_t n);
+/* Full spectrum of the real samples in x: Re X over x, Im X into im. */
+QEN_API StatusCode QenFunc147(double* x, double* im, int32_t n);
+/* Real samples from the spectrum of a real signal, into re, scaled by 1/n.
+ * Only Re X[0 .. n/2] (in re) and Im X[n/2+1 .. n-1] (in im) are read; im
+ * is overwritten. */
+QEN_API StatusCode QenFunc148(double* re, double* im, int32_t n);
+/* Two-sided auto power spectrum |X[k]|^2 / n^2 of the real samples in x,
+ * over x. */
+QEN_API StatusCode QenFunc161(double* x, int32_t n);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct ComplexCase {
   ComplexCodeletFunction fn;
   double tolerance;  // largest error on inputs in [-1, 1]
 };
+
+void PrintTo(const ComplexCase& c, std::ostream* os) { *os << "radix " << c.r; }
 
 std::string CaseName(const testing::TestParamInfo<ComplexCase>& info) {
   return "Radix" + std::to_string(info.param.r);
@@ -158,10 +161,19 @@ TEST_P(ComplexCodeletTest, InPlaceEqualsOutOfPlace) {
   }
 }
 
+// Tolerances: the double-rounded constants give errors near 1e-15; the
+// 15-place constants of the primes from 7 up dominate their errors.
 const ComplexCase kComplexCases[] = {
-    {3, ComplexCodelet3, 3e-15},
-    {5, ComplexCodelet5, 3e-15},
-    {8, ComplexCodelet8, 3e-15},
+    {3, ComplexCodelet3, 3e-15},    {5, ComplexCodelet5, 3e-15},
+    {7, ComplexCodelet7, 1e-13},    {8, ComplexCodelet8, 3e-15},
+    {9, ComplexCodelet9, 3e-15},    {10, ComplexCodelet10, 3e-15},
+    {11, ComplexCodelet11, 1e-13},  {13, ComplexCodelet13, 1e-13},
+    {14, ComplexCodelet14, 1e-13},  {16, ComplexCodelet16, 3e-15},
+    {17, ComplexCodelet17, 1e-13},  {18, ComplexCodelet18, 3e-15},
+    {19, ComplexCodelet19, 1e-13},  {29, ComplexCodelet29, 1e-12},
+    {31, ComplexCodelet31, 1e-12},  {32, ComplexCodelet32, 3e-15},
+    {37, ComplexCodelet37, 1e-12},  {41, ComplexCodelet41, 1e-12},
+    {43, ComplexCodelet43, 1e-12},
 };
 
 INSTANTIATE_TEST_SUITE_P(Codelets, ComplexCodeletTest,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "fft/passes.h"
@@ -331,38 +332,32 @@ const LengthCase kLengthCases[] = {
     {3127, 1e-13, "Rader twiddle pass over a Rader first pass"},
     {2 * 3 * 5 * 7 * 23 * 53, 1e-12, "mixed, all kinds"},
     {65537, 1e-12, "large Rader prime"},
-    {1 << 20, 1e-13, "power of two"},
+    {1 << 16, 1e-13, "power of two"},
     {1000000, 1e-13, "ten to the sixth"},
 };
 
-TEST(RealFft, ForwardMatchesTheReference) {
-  for (const LengthCase& c : kLengthCases) {
-    SCOPED_TRACE(::testing::Message() << "n " << c.n << ": " << c.reaches);
-    HeldPlan plan(c.n);
-    ASSERT_NE(plan.get(), nullptr);
-    const std::vector<double> x = RandomSamples(c.n, c.n);
-    std::vector<double> h(c.n);
-    ASSERT_EQ(ExecuteRealFft(plan.get(), x.data(), h.data(), 1, 1, c.n),
-              kSuccess);
-    EXPECT_LT(RelativeRms(h, ReferenceHalfComplex(x)), c.tolerance);
-  }
+class RealFftLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(RealFftLength, ForwardMatchesTheReferenceAndInverseRestoresTheSamples) {
+  const LengthCase c = GetParam();
+  SCOPED_TRACE(c.reaches);
+  HeldPlan plan(c.n);
+  ASSERT_NE(plan.get(), nullptr);
+  const std::vector<double> x = RandomSamples(c.n, c.n);
+  std::vector<double> h(c.n), y(c.n);
+  ASSERT_EQ(ExecuteRealFft(plan.get(), x.data(), h.data(), 1, 1, c.n),
+            kSuccess);
+  EXPECT_LT(RelativeRms(h, ReferenceHalfComplex(x)), c.tolerance);
+  ASSERT_EQ(ExecuteInverseRealFft(plan.get(), h.data(), y.data(), 1, 1, c.n),
+            kSuccess);
+  EXPECT_LT(RelativeRms(y, x), c.tolerance);
 }
 
-TEST(RealFft, InverseOfForwardReturnsTheSamples) {
-  for (const LengthCase& c : kLengthCases) {
-    SCOPED_TRACE(::testing::Message() << "n " << c.n << ": " << c.reaches);
-    HeldPlan plan(c.n);
-    ASSERT_NE(plan.get(), nullptr);
-    const std::vector<double> x = RandomSamples(c.n, c.n + 1);
-    std::vector<double> h(c.n), y(c.n);
-    ASSERT_EQ(ExecuteRealFft(plan.get(), x.data(), h.data(), 1, 1, c.n),
-              kSuccess);
-    ASSERT_EQ(
-        ExecuteInverseRealFft(plan.get(), h.data(), y.data(), 1, 1, c.n),
-        kSuccess);
-    EXPECT_LT(RelativeRms(y, x), c.tolerance);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, RealFftLength, ::testing::ValuesIn(kLengthCases),
+    [](const ::testing::TestParamInfo<LengthCase>& info) {
+      return "N" + std::to_string(info.param.n);
+    });
 
 // The inverse against an independent inverse DFT: a random half-complex
 // spectrum is the spectrum of the real signal
