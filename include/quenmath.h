@@ -171,7 +171,6 @@ QEN_API StatusCode QenFunc51(double xRe, double xIm, double yRe, double yIm,
 QEN_API StatusCode QenFunc52(const double* xRe, const double* xIm,
                              const double* yRe, const double* yIm, int32_t n,
                              double* zRe, double* zIm);
-
 /* ---- FFT plans ---------------------------------------------------------- */
 
 /* A reference-counted FFT plan for one transform length.  Hosts treat it as
@@ -188,47 +187,33 @@ QEN_API FftPlan* QenFunc260(int32_t n);
  * the plan cache's lock was released; it is not a status code. */
 QEN_API int32_t QenFunc261(FftPlan* plan);
 
-/* ---- Convolution, correlation and deconvolution ---------------------- */
-/* Real sequences with 32-bit lengths, all by FFTs; the output may overlap an
- * input.  -20003 when a length is below 1, -20001 when memory (or an FFT
- * length within 32 bits) cannot be had. */
+/* ---- FFT on split arrays and power spectra ------------------------------ */
+/*
+ * One-dimensional FFTs on split complex arrays (all real parts in one array
+ * of n doubles, all imaginary parts in another), in place on the caller's
+ * arrays, for every length n >= 1.  Spectra are the unscaled forward DFT
+ * X[k] = sum_j x[j] exp(-2 pi i j k / n); inverse transforms scale by 1/n.
+ * Every export returns -20003 when n < 1 and -20001 when memory runs out;
+ * nothing is written then.
+ */
 
-/* z[k] = sum_j x[j] y[k-j], the nx + ny - 1 values of the convolution. */
-QEN_API StatusCode QenFunc32(const double* x, int32_t nx, const double* y,
-                             int32_t ny, double* z);
-/* z[k] = sum_j x[j] y[j + k - (nx-1)], nx + ny - 1 values: z[nx-1] is lag 0,
- * lower indices negative lags.  Not normalised. */
-QEN_API StatusCode QenFunc33(const double* x, int32_t nx, const double* y,
-                             int32_t ny, double* z);
-/* The ny - nh + 1 values x whose convolution with h is y, by division of
- * spectra on the smallest power of two >= ny.  -20008 when nh > ny; -20060
- * when the kernel's spectrum there has a bin that is zero to within rounding
- * (x is then untouched). */
-QEN_API StatusCode QenFunc54(const double* y, int32_t ny, const double* h,
-                             int32_t nh, double* x);
-
-/* ---- Chirp-Z transform ------------------------------------------------- */
-/* y[m] = sum_k x[k] A^(-k) W^(m k), m = 0 .. M-1 (M < 1 means n): the
- * z-transform at z_m = A W^(-m).  method 0 sums directly, 1 uses Bluestein's
- * method on an FFT convolution.  y must not overlap x.  -20003 for n < 1,
- * -20061 for another method, -20068 for a non-finite A or W and -20141 for
- * a zero one (A before W). */
-
-/* Transform of n real values. */
-QEN_API StatusCode QenFunc341(const double* x, int32_t n, double A_re,
-                              double A_im, double W_re, double W_im,
-                              int32_t method, int32_t M, ComplexValue* y);
-/* Transform of n complex values. */
-QEN_API StatusCode QenFunc342(const ComplexValue* x, int32_t n, double A_re,
-                              double A_im, double W_re, double W_im,
-                              int32_t method, int32_t M, ComplexValue* y);
-/* Inverse: the M coefficients p (M < 1 means n) whose transform with the
- * same A and W reproduces x at M consecutive points (all n of them when
- * M = n).  A null y writes the result over x[0 .. M-1].  -20008 for M > n;
- * -20049 when W^j = 1 for some 0 < j < M (the points coincide). */
-QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
-                              double A_im, double W_re, double W_im,
-                              ComplexValue* y, int32_t M);
+/* Two-sided cross power spectrum S[k] = conj(X[k]) Y[k] / n^2 of the real
+ * sequences x and y into re and im (which must not overlap x or y). */
+QEN_API StatusCode QenFunc36(const double* x, const double* y, int32_t n, double* re,
+                             double* im);
+/* Forward complex FFT of (re, im) in place. */
+QEN_API StatusCode QenFunc77(double* re, double* im, int32_t n);
+/* Inverse complex FFT of (re, im) in place, scaled by 1/n. */
+QEN_API StatusCode QenFunc102(double* re, double* im, int32_t n);
+/* Full spectrum of the real samples in x: Re X over x, Im X into im. */
+QEN_API StatusCode QenFunc147(double* x, double* im, int32_t n);
+/* Real samples from the spectrum of a real signal, into re, scaled by 1/n.
+ * Only Re X[0 .. n/2] (in re) and Im X[n/2+1 .. n-1] (in im) are read; im
+ * is overwritten. */
+QEN_API StatusCode QenFunc148(double* re, double* im, int32_t n);
+/* Two-sided auto power spectrum |X[k]|^2 / n^2 of the real samples in x,
+ * over x. */
+QEN_API StatusCode QenFunc161(double* x, int32_t n);
 
 /* ---- Array transforms ------------------------------------------------- */
 /* Element-by-element transforms of arrays of n doubles; the array forms
@@ -277,33 +262,134 @@ QEN_API StatusCode QenFunc153(double* x, int32_t n, double* y, double* offset,
 QEN_API StatusCode QenFunc154(double* x, int32_t rows, int32_t cols,
                               double* y, double* offset, double* scale);
 
-/* ---- FFT on split arrays and power spectra ------------------------------ */
-/*
- * One-dimensional FFTs on split complex arrays (all real parts in one array
- * of n doubles, all imaginary parts in another), in place on the caller's
- * arrays, for every length n >= 1.  Spectra are the unscaled forward DFT
- * X[k] = sum_j x[j] exp(-2 pi i j k / n); inverse transforms scale by 1/n.
- * Every export returns -20003 when n < 1 and -20001 when memory runs out;
- * nothing is written then.
- */
+/* ---- FFT with plans, padding and shift --------------------------------- */
+/* Interleaved complex spectra of N = fftSize bins (n when fftSize < 1): the
+ * input is padded with zeros or truncated to N values.  A plan from
+ * QenFunc260 must have the transform length (N forward, n inverse), else
+ * -20070; a null plan is acquired for the call.  With shift nonzero the
+ * spectrum is in centred order: index j holds bin (j - floor(N/2)) mod N.
+ * The output may be the input array itself. */
 
-/* Two-sided cross power spectrum S[k] = conj(X[k]) Y[k] / n^2 of the real
- * sequences x and y into re and im (which must not overlap x or y). */
-QEN_API StatusCode QenFunc36(const double* x, const double* y, int32_t n, double* re,
-                             double* im);
-/* Forward complex FFT of (re, im) in place. */
-QEN_API StatusCode QenFunc77(double* re, double* im, int32_t n);
-/* Inverse complex FFT of (re, im) in place, scaled by 1/n. */
-QEN_API StatusCode QenFunc102(double* re, double* im, int32_t n);
-/* Full spectrum of the real samples in x: Re X over x, Im X into im. */
-QEN_API StatusCode QenFunc147(double* x, double* im, int32_t n);
-/* Real samples from the spectrum of a real signal, into re, scaled by 1/n.
- * Only Re X[0 .. n/2] (in re) and Im X[n/2+1 .. n-1] (in im) are read; im
- * is overwritten. */
-QEN_API StatusCode QenFunc148(double* re, double* im, int32_t n);
-/* Two-sided auto power spectrum |X[k]|^2 / n^2 of the real samples in x,
- * over x. */
-QEN_API StatusCode QenFunc161(double* x, int32_t n);
+/* Real samples x[n] to the complex spectrum y[N], unscaled. */
+QEN_API StatusCode QenFunc262(const double* x, int32_t n, int32_t fftSize,
+                              FftPlan* plan, int32_t shift, ComplexValue* y);
+/* Complex samples x[n] to the complex spectrum y[N], unscaled. */
+QEN_API StatusCode QenFunc263(const ComplexValue* x, int32_t n,
+                              int32_t fftSize, FftPlan* plan, int32_t shift,
+                              ComplexValue* y);
+/* Inverse FFT of a conjugate-symmetric spectrum X[n] to real y[n], scaled
+ * 1/n; only bins 0 .. floor(n/2) of X are read. */
+QEN_API StatusCode QenFunc264(const ComplexValue* X, int32_t n, FftPlan* plan,
+                              int32_t shift, double* y);
+/* Inverse FFT of X[n] to complex y[n], scaled 1/n. */
+QEN_API StatusCode QenFunc265(const ComplexValue* X, int32_t n, FftPlan* plan,
+                              int32_t shift, ComplexValue* y);
+
+/* ---- Two-dimensional FFT ---------------------------------------------- */
+/* Row-major matrices.  The forward transforms pad with zeros or truncate to
+ * Nr = fftRows by Nc = fftCols (rows, cols when below 1) and write an
+ * Nr x Nc complex spectrum; shift nonzero centres both dimensions.  The
+ * inverses take a rows x cols spectrum (centred when shift is nonzero) and
+ * scale by 1/(rows cols).  -20003 when rows or cols < 1. */
+
+/* Real matrix x to its complex spectrum y. */
+QEN_API StatusCode QenFunc266(const double* x, int32_t rows, int32_t cols,
+                              int32_t fftRows, int32_t fftCols, int32_t shift,
+                              ComplexValue* y);
+/* Complex matrix x to its complex spectrum y. */
+QEN_API StatusCode QenFunc267(const ComplexValue* x, int32_t rows,
+                              int32_t cols, int32_t fftRows, int32_t fftCols,
+                              int32_t shift, ComplexValue* y);
+/* Inverse of a conjugate-symmetric spectrum X to the real matrix y. */
+QEN_API StatusCode QenFunc268(const ComplexValue* X, int32_t rows,
+                              int32_t cols, int32_t shift, double* y);
+/* Inverse of the spectrum X to the complex matrix y. */
+QEN_API StatusCode QenFunc269(const ComplexValue* X, int32_t rows,
+                              int32_t cols, int32_t shift, ComplexValue* y);
+
+/* ---- DCT and DST -------------------------------------------------------- */
+/* Orthonormal DCT-II and its inverse (DCT-III), unnormalised DST-I and its
+ * inverse (2/(N+1) times the DST-I), one- and two-dimensional.  The size of
+ * the forward 1-D transforms pads with zeros or truncates (n when below 1).
+ * y may be x itself. */
+
+/* DCT-II of x[n] to y[N], N = size (n when size < 1). */
+QEN_API StatusCode QenFunc270(const double* x, int32_t n, int32_t size,
+                              double* y);
+/* Inverse DCT of x[n] to y[n]. */
+QEN_API StatusCode QenFunc271(const double* x, int32_t n, double* y);
+/* DST-I of x[n] to y[N], N = size (n when size < 1). */
+QEN_API StatusCode QenFunc272(const double* x, int32_t n, int32_t size,
+                              double* y);
+/* Inverse DST-I of x[n] to y[n]. */
+QEN_API StatusCode QenFunc273(const double* x, int32_t n, double* y);
+/* 2-D DCT-II of the rows x cols matrix x to y. */
+QEN_API StatusCode QenFunc274(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D inverse DCT. */
+QEN_API StatusCode QenFunc275(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D DST-I. */
+QEN_API StatusCode QenFunc276(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+/* 2-D inverse DST-I. */
+QEN_API StatusCode QenFunc277(const double* x, int32_t rows, int32_t cols,
+                              double* y);
+
+/* ---- Hilbert and Hartley transforms ----------------------------------- */
+/* In place on x[n]; -20003 when n < 1. */
+
+/* Hilbert transform (mean and Nyquist component removed). */
+QEN_API StatusCode QenFunc75(double* x, int32_t n);
+/* Negated Hilbert transform: undoes QenFunc75 for zero-mean input without a
+ * Nyquist component. */
+QEN_API StatusCode QenFunc76(double* x, int32_t n);
+/* Discrete Hartley transform, unscaled: H[k] = Re X[k] - Im X[k]. */
+QEN_API StatusCode QenFunc78(double* x, int32_t n);
+/* Inverse Hartley transform: the Hartley transform divided by n. */
+QEN_API StatusCode QenFunc103(double* x, int32_t n);
+
+/* ---- Convolution, correlation and deconvolution ---------------------- */
+/* Real sequences with 32-bit lengths, all by FFTs; the output may overlap an
+ * input.  -20003 when a length is below 1, -20001 when memory (or an FFT
+ * length within 32 bits) cannot be had. */
+
+/* z[k] = sum_j x[j] y[k-j], the nx + ny - 1 values of the convolution. */
+QEN_API StatusCode QenFunc32(const double* x, int32_t nx, const double* y,
+                             int32_t ny, double* z);
+/* z[k] = sum_j x[j] y[j + k - (nx-1)], nx + ny - 1 values: z[nx-1] is lag 0,
+ * lower indices negative lags.  Not normalised. */
+QEN_API StatusCode QenFunc33(const double* x, int32_t nx, const double* y,
+                             int32_t ny, double* z);
+/* The ny - nh + 1 values x whose convolution with h is y, by division of
+ * spectra on the smallest power of two >= ny.  -20008 when nh > ny; -20060
+ * when the kernel's spectrum there has a bin that is zero to within rounding
+ * (x is then untouched). */
+QEN_API StatusCode QenFunc54(const double* y, int32_t ny, const double* h,
+                             int32_t nh, double* x);
+
+/* ---- Chirp-Z transform ------------------------------------------------- */
+/* y[m] = sum_k x[k] A^(-k) W^(m k), m = 0 .. M-1 (M < 1 means n): the
+ * z-transform at z_m = A W^(-m).  method 0 sums directly, 1 uses Bluestein's
+ * method on an FFT convolution.  y must not overlap x.  -20003 for n < 1,
+ * -20061 for another method, -20068 for a non-finite A or W and -20141 for
+ * a zero one (A before W). */
+
+/* Transform of n real values. */
+QEN_API StatusCode QenFunc341(const double* x, int32_t n, double A_re,
+                              double A_im, double W_re, double W_im,
+                              int32_t method, int32_t M, ComplexValue* y);
+/* Transform of n complex values. */
+QEN_API StatusCode QenFunc342(const ComplexValue* x, int32_t n, double A_re,
+                              double A_im, double W_re, double W_im,
+                              int32_t method, int32_t M, ComplexValue* y);
+/* Inverse: the M coefficients p (M < 1 means n) whose transform with the
+ * same A and W reproduces x at M consecutive points (all n of them when
+ * M = n).  A null y writes the result over x[0 .. M-1].  -20008 for M > n;
+ * -20049 when W^j = 1 for some 0 < j < M (the points coincide). */
+QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
+                              double A_im, double W_re, double W_im,
+                              ComplexValue* y, int32_t M);
 
 #ifdef __cplusplus
 } /* extern "C" */
