@@ -181,8 +181,11 @@ bool PowerIsOne(const ComplexValue& power, std::int32_t j) {
   return std::sqrt(re * re + im * im) <= tolerance;
 }
 
+// 1/z.  The values inverted here are products of nonzero parameters, so a
+// zero can only be a power that underflowed: its reciprocal overflows.
 StatusCode Reciprocal(const ComplexValue& z, ComplexValue* out) {
-  return ComplexReciprocal(z.re, z.im, &out->re, &out->im);
+  const StatusCode status = ComplexReciprocal(z.re, z.im, &out->re, &out->im);
+  return status == kDivideByZero ? kOverflow : status;
 }
 
 // The steps of InverseChirpZ after its checks, on a work block of four
@@ -263,6 +266,13 @@ StatusCode InterpolateOnWork(const ComplexValue* x, std::int32_t M,
   // p(t) = T(t) K(t) modulo t^M.
   status = ComplexConvolve(transform, M, polynomial, M, work, kConvolveDirect);
   if (status != kSuccess) return status;
+  // The powers of W up to W^(M(M-1)/2) overflow or underflow for long
+  // spirals; the quotients then turn into infinities or NaN although the
+  // data were finite.  That is an overflow, not a result.
+  if (ComplexArrayHasNonFinite(&work->re, M) != 0 &&
+      ComplexArrayHasNonFinite(&x->re, M) == 0) {
+    return kOverflow;
+  }
   std::memcpy(static_cast<void*>(result), work,
               static_cast<std::size_t>(M) * sizeof(ComplexValue));
   return kSuccess;

@@ -47,7 +47,9 @@ StatusCode ComplexChirpZ(const ComplexValue* x, std::int32_t n,
 // Checks: -20003 for n < 1; for A, then W, -20068 (non-finite) and -20141
 // (zero); -20008 for M > n; then -20001 for the scratch; -20049 when
 // W^j = 1 (to rounding) for some 0 < j < M, since the nodes then coincide
-// and no interpolant exists.  On any failure the output is untouched.
+// and no interpolant exists; -20046 when the powers of W overflow (or
+// underflow, so that a reciprocal overflows) and finite data would give
+// infinite or NaN coefficients.  On any failure the output is untouched.
 StatusCode InverseChirpZ(ComplexValue* x, std::int32_t n, ChirpZParams params);
 
 // Reorders the n roots in place into Leja order (largest modulus first, then

@@ -386,7 +386,9 @@ QEN_API StatusCode QenFunc342(const ComplexValue* x, int32_t n, double A_re,
 /* Inverse: the M coefficients p (M < 1 means n) whose transform with the
  * same A and W reproduces x at M consecutive points (all n of them when
  * M = n).  A null y writes the result over x[0 .. M-1].  -20008 for M > n;
- * -20049 when W^j = 1 for some 0 < j < M (the points coincide). */
+ * -20049 when W^j = 1 for some 0 < j < M (the points coincide); -20046 when
+ * the powers of W overflow on a long spiral (|W| != 1).  Away from the unit
+ * circle the interpolation loses accuracy quickly as M grows. */
 QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);

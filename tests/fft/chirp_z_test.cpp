@@ -419,6 +419,28 @@ TEST(InverseChirpZ, CoincidingNodesAreRefused) {
   }
 }
 
+// On a long spiral W^(M(M-1)/2) overflows (1.05^79800 here): the call
+// reports it instead of handing back infinities or NaN with status 0.
+// (Well before that the interpolation on a spiral has lost every digit; the
+// conditioning is not tested for.)
+TEST(InverseChirpZ, OverflowOnALongSpiralIsReported) {
+  constexpr std::int32_t n = 400;
+  const std::vector<ComplexValue> x = TestSequence(n, 0.2);
+  std::vector<ComplexValue> p(n, ComplexValue{3, 3});
+  const ComplexValue W = Polar(1.05, 0.3);
+  std::vector<ComplexValue> input = x;
+  EXPECT_EQ(QenFunc351(input.data(), n, 1, 0, W.re, W.im, p.data(), n), kOverflow);
+  for (const ComplexValue& v : p) EXPECT_EQ(v.re, 3.0);
+  // Inwards, the same power underflows to zero and its reciprocal overflows.
+  const ComplexValue inwards = Polar(0.95, 0.3);
+  EXPECT_EQ(QenFunc351(input.data(), n, 1, 0, inwards.re, inwards.im, p.data(), n),
+            kOverflow);
+  for (const ComplexValue& v : p) EXPECT_EQ(v.re, 3.0);
+  // Non-finite data are not tested; they flow into the result.
+  input[5] = {kNaN, 0};
+  EXPECT_EQ(QenFunc351(input.data(), 8, 1, 0, 0.6, 0.8, p.data(), 8), kSuccess);
+}
+
 TEST(InverseChirpZ, EveryAllocationFailureIsReported) {
   const std::vector<ComplexValue> x = TestSequence(14, 0.5);
   std::vector<ComplexValue> p(14);
