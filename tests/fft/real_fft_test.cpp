@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -306,15 +307,17 @@ const LengthCase kLengthCases[] = {
     {4096, 1e-14, "4, 32, 32"},
     {243, 1e-14, "3, 9, 9"},
     {250, 1e-14, "5, 5, 10"},
-    {2 * 3 * 4 * 5 * 7, 1e-13, "10 as a twiddle stage"},
-    {7 * 8 * 9 * 11, 1e-13, "7, 8, 9 twiddle stages, odd m"},
-    {5 * 7 * 32, 1e-13, "5 and 7 twiddle stages, even m"},
-    {11 * 13 * 14 * 16, 1e-13, "11, 13, 14 twiddles"},
-    {17 * 18 * 19, 1e-13, "17, 18 twiddles"},
-    {19 * 29 * 31 * 2, 1e-12, "19, 29 twiddles"},
-    {31 * 32 * 37, 1e-12, "31, 32 twiddles"},
-    {37 * 41 * 43, 1e-12, "37, 41 twiddles"},
-    {41 * 43 * 2, 1e-12, "41, 43"},
+    {840, 1e-13, "2, 3, 10 twiddles over 14, even m"},
+    {88, 1e-13, "8 twiddle over 11, odd m"},
+    {99, 1e-13, "9 twiddle over 11"},
+    {315, 1e-13, "5 and 7 twiddles over 9, odd m"},
+    {5544, 1e-13, "2, 11, 14 twiddles over 18"},
+    {7 * 11 * 13 * 32, 1e-13, "7, 11, 13 twiddles over 32, even m"},
+    {17 * 18 * 19, 1e-13, "17, 18 twiddles over 19"},
+    {2 * 19 * 29 * 31, 1e-12, "19, 29 twiddles over 31"},
+    {31 * 32 * 37, 1e-12, "31, 32 twiddles over 37"},
+    {37 * 41 * 43, 1e-12, "37, 41 twiddles over 43"},
+    {43 * 43, 1e-12, "43 twiddle over 43"},
     {23, 1e-14, "direct prime first pass"},
     {47, 1e-14, "direct prime first pass"},
     {46, 1e-14, "direct prime first pass, two columns"},
@@ -330,11 +333,15 @@ const LengthCase kLengthCases[] = {
     {139, 1e-13, "Rader with a direct prime in its sub-plan"},
     {2491, 1e-13, "Rader first pass under a direct twiddle pass"},
     {3127, 1e-13, "Rader twiddle pass over a Rader first pass"},
-    {2 * 3 * 5 * 7 * 23 * 53, 1e-12, "mixed, all kinds"},
+    {3 * 7 * 10 * 23 * 53, 1e-12, "codelet, direct and Rader stages"},
     {65537, 1e-12, "large Rader prime"},
     {1 << 16, 1e-13, "power of two"},
     {1000000, 1e-13, "ten to the sixth"},
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << "n " << c.n << ": " << c.reaches;
+}
 
 class RealFftLength : public ::testing::TestWithParam<LengthCase> {};
 
