@@ -107,7 +107,8 @@ StatusCode RealFftWithPlan(const double* x, std::int32_t n, std::int32_t N,
   // the samples, since the transform writes y while it reads them.
   const double* samples = x;
   double* copy = nullptr;
-  if (N > n || BlocksOverlap(x, std::int64_t{used} * 8, y,
+  constexpr std::int64_t kRealBytes = sizeof(double);
+  if (N > n || BlocksOverlap(x, std::int64_t{used} * kRealBytes, y,
                              std::int64_t{N} * kComplexBytes)) {
     if (AllocateArray(&copy, N) != kSuccess) return kNoMemory;
     std::memcpy(copy, x, static_cast<std::size_t>(used) * sizeof(double));
