@@ -72,6 +72,7 @@ inline constexpr StatusCode kOrderNegative = -20103;
 inline constexpr StatusCode kNaNInput = -20104;
 inline constexpr StatusCode kFftSizeNotPositive = -20115;
 inline constexpr StatusCode kNumberNotPositive = -20140;
+inline constexpr StatusCode kNumberIsZero = -20141;
 inline constexpr StatusCode kAlgorithmFailure = -20999;
 
 // Combines the status of a later step with the one already held: an error

@@ -453,6 +453,50 @@ QEN_API StatusCode QenFunc78(double* x, int32_t n);
 /* Inverse Hartley transform: the Hartley transform divided by n. */
 QEN_API StatusCode QenFunc103(double* x, int32_t n);
 
+/* ---- Convolution, correlation and deconvolution ---------------------- */
+/* Real sequences with 32-bit lengths, all by FFTs; the output may overlap an
+ * input.  -20003 when a length is below 1, -20001 when memory (or an FFT
+ * length within 32 bits) cannot be had. */
+
+/* z[k] = sum_j x[j] y[k-j], the nx + ny - 1 values of the convolution. */
+QEN_API StatusCode QenFunc32(const double* x, int32_t nx, const double* y,
+                             int32_t ny, double* z);
+/* z[k] = sum_j x[j] y[j + k - (nx-1)], nx + ny - 1 values: z[nx-1] is lag 0,
+ * lower indices negative lags.  Not normalised. */
+QEN_API StatusCode QenFunc33(const double* x, int32_t nx, const double* y,
+                             int32_t ny, double* z);
+/* The ny - nh + 1 values x whose convolution with h is y, by division of
+ * spectra on the smallest power of two >= ny.  -20008 when nh > ny; -20060
+ * when the kernel's spectrum there has a bin that is zero to within rounding
+ * (x is then untouched). */
+QEN_API StatusCode QenFunc54(const double* y, int32_t ny, const double* h,
+                             int32_t nh, double* x);
+
+/* ---- Chirp-Z transform ------------------------------------------------- */
+/* y[m] = sum_k x[k] A^(-k) W^(m k), m = 0 .. M-1 (M < 1 means n): the
+ * z-transform at z_m = A W^(-m).  method 0 sums directly, 1 uses Bluestein's
+ * method on an FFT convolution.  y must not overlap x.  -20003 for n < 1,
+ * -20061 for another method, -20068 for a non-finite A or W and -20141 for
+ * a zero one (A before W). */
+
+/* Transform of n real values. */
+QEN_API StatusCode QenFunc341(const double* x, int32_t n, double A_re,
+                              double A_im, double W_re, double W_im,
+                              int32_t method, int32_t M, ComplexValue* y);
+/* Transform of n complex values. */
+QEN_API StatusCode QenFunc342(const ComplexValue* x, int32_t n, double A_re,
+                              double A_im, double W_re, double W_im,
+                              int32_t method, int32_t M, ComplexValue* y);
+/* Inverse: the M coefficients p (M < 1 means n) whose transform with the
+ * same A and W reproduces x at M consecutive points (all n of them when
+ * M = n).  A null y writes the result over x[0 .. M-1].  -20008 for M > n;
+ * -20049 when W^j = 1 for some 0 < j < M (the points coincide); -20046 when
+ * the powers of W overflow on a long spiral (|W| != 1).  Away from the unit
+ * circle the interpolation loses accuracy quickly as M grows. */
+QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
+                              double A_im, double W_re, double W_im,
+                              ComplexValue* y, int32_t M);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
