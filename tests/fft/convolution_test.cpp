@@ -16,6 +16,7 @@
 #include "frame/memory.h"
 #include "frame/status.h"
 #include "quenmath.h"
+#include "tests/support/test_data.h"
 
 namespace qen {
 namespace {
@@ -44,9 +45,7 @@ std::vector<double> ParseValues(const std::string& line, const char* tag) {
 const std::vector<Fixture>& Fixtures() {
   static const std::vector<Fixture> fixtures = [] {
     std::vector<Fixture> result;
-    const char* root = std::getenv("QEN_TEST_DATA");
-    const std::string path =
-        std::string(root != nullptr ? root : "tests") + "/fft/data/convolution_fixtures.txt";
+    const std::string path = qen::testing::TestDataPath("fft/data/convolution_fixtures.txt");
     std::ifstream file(path);
     EXPECT_TRUE(file.good()) << path;
     std::string line;

@@ -19,6 +19,7 @@
 #include "frame/memory.h"
 #include "frame/status.h"
 #include "quenmath.h"
+#include "tests/support/test_data.h"
 
 namespace fftx_test {
 
@@ -27,9 +28,7 @@ using Values = std::vector<double>;
 inline const std::map<std::string, Values>& OracleTable() {
   static const std::map<std::string, Values> table = [] {
     std::map<std::string, Values> records;
-    const char* root = std::getenv("QEN_TEST_DATA");
-    const std::string path =
-        std::string(root != nullptr ? root : "tests") + "/fft/data/fftx_oracles.txt";
+    const std::string path = qen::testing::TestDataPath("fft/data/fftx_oracles.txt");
     std::ifstream in(path);
     std::string name;
     std::size_t count = 0;

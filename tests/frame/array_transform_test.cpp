@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quenmath.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -27,36 +28,11 @@ constexpr double kEps = std::numeric_limits<double>::epsilon();
 constexpr double kUntouched = -12345.5;
 constexpr StatusCode kSamplesNotPositive = -20003;
 
-bool Same(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using qen::testing::SameDouble;
 
-struct ReferenceLine {
-  std::string kind;
-  std::vector<double> values;
-};
-
-std::vector<ReferenceLine> ReadReference() {
-  const char* root = std::getenv("QEN_TEST_DATA");
-  const std::string path =
-      std::string(root ? root : "tests") + "/frame/data/transform_reference.txt";
-  std::ifstream in(path);
-  std::vector<ReferenceLine> lines;
-  std::string text;
-  while (std::getline(in, text)) {
-    std::istringstream fields(text);
-    ReferenceLine line;
-    fields >> line.kind;
-    std::string field;
-    while (fields >> field) line.values.push_back(std::strtod(field.c_str(), nullptr));
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-const std::vector<ReferenceLine>& Reference() {
-  static const std::vector<ReferenceLine> lines = ReadReference();
+const std::vector<qen::testing::KeyedValues>& Reference() {
+  static const std::vector<qen::testing::KeyedValues> lines =
+      qen::testing::ReadKeyedValues("frame/data/transform_reference.txt");
   return lines;
 }
 
@@ -147,14 +123,14 @@ TEST(ArrayTransforms, TwoDimensionalFormsUseTheWrappedProduct) {
 
 TEST(ArrayTransforms, CoordinatesAgainstReference) {
   int checked = 0;
-  for (const ReferenceLine& line : Reference()) {
+  for (const qen::testing::KeyedValues& line : Reference()) {
     const std::vector<double>& v = line.values;
     double a = kUntouched, b = kUntouched;
-    if (line.kind == "rect") {
+    if (line.key == "rect") {
       ASSERT_EQ(QenFunc172(v[0], v[1], &a, &b), 0);
       EXPECT_NEAR(a, v[2], 2 * kEps * v[2]) << v[0] << " " << v[1];
       EXPECT_NEAR(b, v[3], 2 * kEps * std::fabs(v[3])) << v[0] << " " << v[1];
-    } else if (line.kind == "polar") {
+    } else if (line.key == "polar") {
       ASSERT_EQ(QenFunc174(v[0], v[1], &a, &b), 0);
       EXPECT_NEAR(a, v[2], 2 * kEps * v[0]) << v[0] << " " << v[1];
       EXPECT_NEAR(b, v[3], 2 * kEps * v[0]) << v[0] << " " << v[1];
@@ -189,12 +165,12 @@ TEST(ArrayTransforms, CoordinateEdgeCases) {
     double magnitude = kUntouched, phase = kUntouched;
     ASSERT_EQ(QenFunc172(c.re, c.im, &magnitude, &phase), 0);
     if (std::isnan(c.magnitude) || c.magnitude == 0.0 || std::isinf(c.magnitude)) {
-      EXPECT_TRUE(Same(magnitude, c.magnitude)) << c.re << " " << c.im << ": " << magnitude;
+      EXPECT_TRUE(SameDouble(magnitude, c.magnitude)) << c.re << " " << c.im << ": " << magnitude;
     } else {
       EXPECT_NEAR(magnitude, c.magnitude, 2 * kEps * c.magnitude) << c.re << " " << c.im;
     }
     if (std::isnan(c.phase) || c.phase == 0.0) {
-      EXPECT_TRUE(Same(phase, c.phase)) << c.re << " " << c.im << ": " << phase;
+      EXPECT_TRUE(SameDouble(phase, c.phase)) << c.re << " " << c.im << ": " << phase;
     } else {
       EXPECT_NEAR(phase, c.phase, 2 * kEps * std::fabs(c.phase)) << c.re << " " << c.im;
     }
@@ -206,7 +182,7 @@ TEST(ArrayTransforms, CoordinateEdgeCases) {
   EXPECT_GT(re, 0.0);
   EXPECT_EQ(im, 2.0);
   ASSERT_EQ(QenFunc174(-3.0, 0.0, &re, &im), 0);
-  EXPECT_TRUE(Same(re, -3.0) && Same(im, -0.0));
+  EXPECT_TRUE(SameDouble(re, -3.0) && SameDouble(im, -0.0));
   ASSERT_EQ(QenFunc174(kInf, 0.0, &re, &im), 0);
   EXPECT_EQ(re, kInf);
   EXPECT_TRUE(std::isnan(im));  // sin(0) * inf
@@ -228,14 +204,14 @@ TEST(ArrayTransforms, CoordinateArraysMatchScalarsInPlaceOrNot) {
     auto check = [&](const std::vector<double>& gotA, const std::vector<double>& gotB,
                      const char* how) {
       for (int32_t i = 0; i < n; ++i) {
-        EXPECT_TRUE(Same(gotA[i], wantA[i]) && Same(gotB[i], wantB[i])) << how << " " << i;
+        EXPECT_TRUE(SameDouble(gotA[i], wantA[i]) && SameDouble(gotB[i], wantB[i])) << how << " " << i;
       }
     };
     {
       std::vector<double> inA = a, inB = b, outA(n), outB(n);
       ASSERT_EQ(array(inA.data(), inB.data(), n, outA.data(), outB.data()), 0);
       check(outA, outB, "separate");
-      for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(Same(inA[i], a[i]) && Same(inB[i], b[i]));
+      for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(SameDouble(inA[i], a[i]) && SameDouble(inB[i], b[i]));
     }
     {
       std::vector<double> inA = a, inB = b;
@@ -251,7 +227,7 @@ TEST(ArrayTransforms, CoordinateArraysMatchScalarsInPlaceOrNot) {
       std::vector<double> inA = a, inB = b, outB(n);
       ASSERT_EQ(array(inA.data(), inB.data(), n, nullptr, outB.data()), 0);
       check(inA, outB, "first output null");
-      for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(Same(inB[i], b[i]));
+      for (int32_t i = 0; i < n; ++i) ASSERT_TRUE(SameDouble(inB[i], b[i]));
     }
     {
       std::vector<double> inA = a, inB = b;
@@ -265,8 +241,8 @@ TEST(ArrayTransforms, CoordinateArraysMatchScalarsInPlaceOrNot) {
 
 TEST(ArrayTransforms, PolynomialAgainstPolyvalAndClosedForms) {
   int checked = 0;
-  for (const ReferenceLine& line : Reference()) {
-    if (line.kind != "poly") continue;
+  for (const qen::testing::KeyedValues& line : Reference()) {
+    if (line.key != "poly") continue;
     const std::vector<double>& v = line.values;
     const int32_t nc = static_cast<int32_t>(v[0]);
     const double* c = &v[1];
@@ -305,7 +281,7 @@ TEST(ArrayTransforms, PolynomialAgainstPolyvalAndClosedForms) {
   ASSERT_EQ(QenFunc135(over.data(), 5, c, 3, nullptr), 0);
   ASSERT_EQ(QenFunc135(same.data(), 5, c, 3, same.data()), 0);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_TRUE(Same(over[i], y[i]) && Same(same[i], y[i])) << i;
+    EXPECT_TRUE(SameDouble(over[i], y[i]) && SameDouble(same[i], y[i])) << i;
   }
 }
 
@@ -330,12 +306,12 @@ TEST(ArrayTransforms, QuickScale) {
     double maxAbs = kUntouched, maxOver = kUntouched;
     ASSERT_EQ(QenFunc143(in.data(), n, out.data(), &maxAbs), 0);
     ASSERT_EQ(QenFunc143(over.data(), n, nullptr, &maxOver), 0);
-    EXPECT_TRUE(Same(maxAbs, c.maxAbs)) << maxAbs;
-    EXPECT_TRUE(Same(maxOver, c.maxAbs));
+    EXPECT_TRUE(SameDouble(maxAbs, c.maxAbs)) << maxAbs;
+    EXPECT_TRUE(SameDouble(maxOver, c.maxAbs));
     for (int32_t i = 0; i < n; ++i) {
-      EXPECT_TRUE(Same(out[i], c.y[i])) << c.x[i] << " -> " << out[i];
-      EXPECT_TRUE(Same(over[i], c.y[i])) << c.x[i] << " -> " << over[i];
-      EXPECT_TRUE(Same(in[i], c.x[i]));
+      EXPECT_TRUE(SameDouble(out[i], c.y[i])) << c.x[i] << " -> " << out[i];
+      EXPECT_TRUE(SameDouble(over[i], c.y[i])) << c.x[i] << " -> " << over[i];
+      EXPECT_TRUE(SameDouble(in[i], c.x[i]));
     }
   }
 }
@@ -364,13 +340,13 @@ TEST(ArrayTransforms, ScaleToUnitRangeCases) {
     double offset = kUntouched, scale = kUntouched, offsetOver, scaleOver;
     ASSERT_EQ(QenFunc153(in.data(), n, out.data(), &offset, &scale), 0);
     ASSERT_EQ(QenFunc153(over.data(), n, nullptr, &offsetOver, &scaleOver), 0);
-    EXPECT_TRUE(Same(offset, c.offset)) << c.x[0] << ": offset " << offset;
-    EXPECT_TRUE(Same(scale, c.scale)) << c.x[0] << ": scale " << scale;
-    EXPECT_TRUE(Same(offsetOver, offset) && Same(scaleOver, scale));
+    EXPECT_TRUE(SameDouble(offset, c.offset)) << c.x[0] << ": offset " << offset;
+    EXPECT_TRUE(SameDouble(scale, c.scale)) << c.x[0] << ": scale " << scale;
+    EXPECT_TRUE(SameDouble(offsetOver, offset) && SameDouble(scaleOver, scale));
     for (int32_t i = 0; i < n; ++i) {
-      EXPECT_TRUE(Same(out[i], c.y[i])) << c.x[0] << ": " << c.x[i] << " -> " << out[i];
-      EXPECT_TRUE(Same(over[i], c.y[i]));
-      EXPECT_TRUE(Same(in[i], c.x[i]));
+      EXPECT_TRUE(SameDouble(out[i], c.y[i])) << c.x[0] << ": " << c.x[i] << " -> " << out[i];
+      EXPECT_TRUE(SameDouble(over[i], c.y[i]));
+      EXPECT_TRUE(SameDouble(in[i], c.x[i]));
     }
   }
 

@@ -10,6 +10,7 @@
 
 #include "frame/complex_ops.h"
 #include "quenmath.h"
+#include "tests/support/test_data.h"
 
 namespace qen {
 namespace {
@@ -18,10 +19,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kUntouched = -12345.5;
 
-bool Same(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using qen::testing::SameDouble;
 
 using ArrayExport = StatusCode (*)(const double*, const double*, const double*,
                                    const double*, int32_t, double*, double*);
@@ -100,7 +98,7 @@ TEST(ComplexArrays, AgreeWithScalarFormsAndWorkInPlace) {
     for (int32_t i = 0; i < n; ++i) {
       double re, im;
       p.scalar(o.xRe[i], o.xIm[i], o.yRe[i], o.yIm[i], &re, &im);
-      ASSERT_TRUE(Same(zRe[i], re) && Same(zIm[i], im))
+      ASSERT_TRUE(SameDouble(zRe[i], re) && SameDouble(zIm[i], im))
           << p.name << " element " << i << ": (" << o.xRe[i] << ", " << o.xIm[i]
           << ") and (" << o.yRe[i] << ", " << o.yIm[i] << ")";
     }
@@ -115,9 +113,9 @@ TEST(ComplexArrays, AgreeWithScalarFormsAndWorkInPlace) {
                       overY.yIm.data(), n, overY.yRe.data(), overY.yIm.data()),
               kSuccess);
     for (int32_t i = 0; i < n; ++i) {
-      ASSERT_TRUE(Same(over.xRe[i], zRe[i]) && Same(over.xIm[i], zIm[i])) << p.name << " " << i;
-      ASSERT_TRUE(Same(overY.yRe[i], zRe[i]) && Same(overY.yIm[i], zIm[i])) << p.name << " " << i;
-      ASSERT_TRUE(Same(over.yRe[i], o.yRe[i]) && Same(overY.xRe[i], o.xRe[i]));
+      ASSERT_TRUE(SameDouble(over.xRe[i], zRe[i]) && SameDouble(over.xIm[i], zIm[i])) << p.name << " " << i;
+      ASSERT_TRUE(SameDouble(overY.yRe[i], zRe[i]) && SameDouble(overY.yIm[i], zIm[i])) << p.name << " " << i;
+      ASSERT_TRUE(SameDouble(over.yRe[i], o.yRe[i]) && SameDouble(overY.xRe[i], o.xRe[i]));
     }
   }
 }
@@ -139,7 +137,7 @@ TEST(ComplexArrays, RoutinesMatchExports) {
     routine(o.xRe.data(), o.xIm.data(), o.yRe.data(), o.yIm.data(), n, aRe.data(), aIm.data());
     exported(o.xRe.data(), o.xIm.data(), o.yRe.data(), o.yIm.data(), n, bRe.data(), bIm.data());
     for (int32_t i = 0; i < n; ++i) {
-      ASSERT_TRUE(Same(aRe[i], bRe[i]) && Same(aIm[i], bIm[i]));
+      ASSERT_TRUE(SameDouble(aRe[i], bRe[i]) && SameDouble(aIm[i], bIm[i]));
     }
   }
 }
@@ -187,12 +185,12 @@ TEST(ComplexArrays, LinearEvalOutputsAndNullOutputs) {
     const std::vector<double>& gotRe = v.realOut ? zRe : inRe;
     const std::vector<double>& gotIm = v.imagOut ? zIm : inIm;
     for (int32_t i = 0; i < n; ++i) {
-      EXPECT_TRUE(Same(gotRe[i], wantRe[i]) && Same(gotIm[i], wantIm[i])) << v.what << " " << i;
+      EXPECT_TRUE(SameDouble(gotRe[i], wantRe[i]) && SameDouble(gotIm[i], wantIm[i])) << v.what << " " << i;
       if (v.realOut) {
-        EXPECT_TRUE(Same(inRe[i], xRe[i])) << v.what;
+        EXPECT_TRUE(SameDouble(inRe[i], xRe[i])) << v.what;
       }
       if (v.imagOut) {
-        EXPECT_TRUE(Same(inIm[i], xIm[i])) << v.what;
+        EXPECT_TRUE(SameDouble(inIm[i], xIm[i])) << v.what;
       }
     }
   }
@@ -203,7 +201,7 @@ TEST(ComplexArrays, LinearEvalOutputsAndNullOutputs) {
                               inIm.data()),
             kSuccess);
   for (int32_t i = 0; i < n; ++i) {
-    EXPECT_TRUE(Same(inRe[i], wantRe[i]) && Same(inIm[i], wantIm[i])) << i;
+    EXPECT_TRUE(SameDouble(inRe[i], wantRe[i]) && SameDouble(inIm[i], wantIm[i])) << i;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "frame/complex_ops.h"
 #include "quenmath.h"
+#include "tests/support/test_data.h"
 
 namespace qen {
 namespace {
@@ -26,39 +27,14 @@ constexpr double kPi = std::numbers::pi;
 // Marks outputs that a routine must leave alone.
 constexpr double kUntouched = -12345.5;
 
-struct ReferenceLine {
-  std::string op;
-  std::vector<double> values;  // inputs, then the real and imaginary result
-};
-
-std::vector<ReferenceLine> ReadReference() {
-  const char* root = std::getenv("QEN_TEST_DATA");
-  const std::string path =
-      std::string(root ? root : "tests") + "/frame/data/complex_reference.txt";
-  std::ifstream in(path);
-  std::vector<ReferenceLine> lines;
-  std::string text;
-  while (std::getline(in, text)) {
-    std::istringstream fields(text);
-    ReferenceLine line;
-    fields >> line.op;
-    std::string field;
-    while (fields >> field) line.values.push_back(std::strtod(field.c_str(), nullptr));
-    lines.push_back(line);
-  }
+// Each line: the operation, its inputs, then the real and imaginary result.
+const std::vector<qen::testing::KeyedValues>& Reference() {
+  static const std::vector<qen::testing::KeyedValues> lines =
+      qen::testing::ReadKeyedValues("frame/data/complex_reference.txt");
   return lines;
 }
 
-const std::vector<ReferenceLine>& Reference() {
-  static const std::vector<ReferenceLine> lines = ReadReference();
-  return lines;
-}
-
-// Equal bits, or both NaN.
-bool Same(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using qen::testing::SameDouble;
 
 TEST(ComplexReference, FixtureIsPresent) {
   ASSERT_GT(Reference().size(), 200u) << "run from the build tree with QEN_TEST_DATA set";
@@ -68,20 +44,20 @@ TEST(ComplexReference, FixtureIsPresent) {
 // operations as Python's, so they must agree to the bit.
 TEST(ComplexReference, RationalOperationsExact) {
   int checked = 0;
-  for (const ReferenceLine& line : Reference()) {
+  for (const qen::testing::KeyedValues& line : Reference()) {
     const std::vector<double>& v = line.values;
     double re = kUntouched;
     double im = kUntouched;
     StatusCode status;
-    if (line.op == "add") {
+    if (line.key == "add") {
       status = QenFunc38(v[0], v[1], v[2], v[3], &re, &im);
-    } else if (line.op == "sub") {
+    } else if (line.key == "sub") {
       status = QenFunc51(v[0], v[1], v[2], v[3], &re, &im);
-    } else if (line.op == "mul") {
+    } else if (line.key == "mul") {
       status = QenFunc46(v[0], v[1], v[2], v[3], &re, &im);
-    } else if (line.op == "div") {
+    } else if (line.key == "div") {
       status = QenFunc40(v[0], v[1], v[2], v[3], &re, &im);
-    } else if (line.op == "lin") {
+    } else if (line.key == "lin") {
       double xRe = v[0];
       double xIm = v[1];
       status = QenFunc43(&xRe, &xIm, 1, v[2], v[3], v[4], v[5], &re, &im);
@@ -92,8 +68,8 @@ TEST(ComplexReference, RationalOperationsExact) {
     const double wantRe = v[v.size() - 2];
     const double wantIm = v[v.size() - 1];
     EXPECT_EQ(status, kSuccess);
-    EXPECT_TRUE(Same(re, wantRe) && Same(im, wantIm))
-        << line.op << " (" << v[0] << ", " << v[1] << "): got " << re << " " << im
+    EXPECT_TRUE(SameDouble(re, wantRe) && SameDouble(im, wantIm))
+        << line.key << " (" << v[0] << ", " << v[1] << "): got " << re << " " << im
         << ", want " << wantRe << " " << wantIm;
   }
   EXPECT_GT(checked, 100);
@@ -101,7 +77,7 @@ TEST(ComplexReference, RationalOperationsExact) {
 
 TEST(ComplexReference, ElementaryFunctionsClose) {
   int checked = 0;
-  for (const ReferenceLine& line : Reference()) {
+  for (const qen::testing::KeyedValues& line : Reference()) {
     const std::vector<double>& v = line.values;
     double re = kUntouched;
     double im = kUntouched;
@@ -111,19 +87,19 @@ TEST(ComplexReference, ElementaryFunctionsClose) {
     // x^2 + y^2 before the log.
     double relative = 2e-15;
     double absolute = 0.0;
-    if (line.op == "exp") {
+    if (line.key == "exp") {
       status = QenFunc42(v[0], v[1], &re, &im);
-    } else if (line.op == "log") {
+    } else if (line.key == "log") {
       status = QenFunc44(v[0], v[1], &re, &im);
       absolute = 3e-16;
-    } else if (line.op == "log10") {
+    } else if (line.key == "log10") {
       status = QenFunc45(v[0], v[1], &re, &im);
       absolute = 3e-16;
-    } else if (line.op == "recip") {
+    } else if (line.key == "recip") {
       status = QenFunc49(v[0], v[1], &re, &im);
-    } else if (line.op == "sqrt") {
+    } else if (line.key == "sqrt") {
       status = QenFunc50(v[0], v[1], &re, &im);
-    } else if (line.op == "pow") {
+    } else if (line.key == "pow") {
       status = QenFunc48(v[0], v[1], v[2], &re, &im);
       relative = 1e-14;  // the angle is multiplied by |p| <= 4
     } else {
@@ -134,8 +110,8 @@ TEST(ComplexReference, ElementaryFunctionsClose) {
     const double wantIm = v[v.size() - 1];
     const double tolerance = relative * std::hypot(wantRe, wantIm) + absolute;
     EXPECT_EQ(status, kSuccess);
-    EXPECT_NEAR(re, wantRe, tolerance) << line.op << " (" << v[0] << ", " << v[1] << ")";
-    EXPECT_NEAR(im, wantIm, tolerance) << line.op << " (" << v[0] << ", " << v[1] << ")";
+    EXPECT_NEAR(re, wantRe, tolerance) << line.key << " (" << v[0] << ", " << v[1] << ")";
+    EXPECT_NEAR(im, wantIm, tolerance) << line.key << " (" << v[0] << ", " << v[1] << ")";
   }
   EXPECT_GT(checked, 140);
 }
@@ -143,25 +119,25 @@ TEST(ComplexReference, ElementaryFunctionsClose) {
 // The routines that other parts of the library call give what the exports
 // give.
 TEST(ComplexBuildingBlocks, AgreeWithExports) {
-  for (const ReferenceLine& line : Reference()) {
+  for (const qen::testing::KeyedValues& line : Reference()) {
     const std::vector<double>& v = line.values;
     double re1, im1, re2, im2;
-    if (line.op == "mul") {
+    if (line.key == "mul") {
       ComplexMultiply(v[0], v[1], v[2], v[3], &re1, &im1);
       QenFunc46(v[0], v[1], v[2], v[3], &re2, &im2);
-    } else if (line.op == "div") {
+    } else if (line.key == "div") {
       ComplexDivide(v[0], v[1], v[2], v[3], &re1, &im1);
       QenFunc40(v[0], v[1], v[2], v[3], &re2, &im2);
-    } else if (line.op == "exp") {
+    } else if (line.key == "exp") {
       ComplexExp(v[0], v[1], &re1, &im1);
       QenFunc42(v[0], v[1], &re2, &im2);
-    } else if (line.op == "recip") {
+    } else if (line.key == "recip") {
       ComplexReciprocal(v[0], v[1], &re1, &im1);
       QenFunc49(v[0], v[1], &re2, &im2);
-    } else if (line.op == "sqrt") {
+    } else if (line.key == "sqrt") {
       ComplexSqrt(v[0], v[1], &re1, &im1);
       QenFunc50(v[0], v[1], &re2, &im2);
-    } else if (line.op == "pow") {
+    } else if (line.key == "pow") {
       ComplexValue out;
       ASSERT_EQ(ComplexPower(v[0], v[1], v[2], &out), kSuccess);
       re1 = out.re;
@@ -170,7 +146,7 @@ TEST(ComplexBuildingBlocks, AgreeWithExports) {
     } else {
       continue;
     }
-    EXPECT_TRUE(Same(re1, re2) && Same(im1, im2)) << line.op;
+    EXPECT_TRUE(SameDouble(re1, re2) && SameDouble(im1, im2)) << line.key;
   }
 }
 
@@ -240,8 +216,8 @@ TEST(ComplexScalars, ZerosSignsAndBranchCuts) {
     double re = kUntouched;
     double im = kUntouched;
     EXPECT_EQ(c.fn(c.x, c.y, &re, &im), c.status) << c.what;
-    EXPECT_TRUE(Same(re, c.re)) << c.what << ": re " << re << ", want " << c.re;
-    EXPECT_TRUE(Same(im, c.im)) << c.what << ": im " << im << ", want " << c.im;
+    EXPECT_TRUE(SameDouble(re, c.re)) << c.what << ": re " << re << ", want " << c.re;
+    EXPECT_TRUE(SameDouble(im, c.im)) << c.what << ": im " << im << ", want " << c.im;
   }
 }
 
@@ -263,7 +239,7 @@ TEST(ComplexScalars, PowerClosedForms) {
   EXPECT_EQ(out.re, kUntouched);
   EXPECT_EQ(out.im, kUntouched);
   EXPECT_EQ(ComplexPower(0.0, 0.0, -3.0, &out), kSuccess);
-  EXPECT_TRUE(Same(out.re, 0.0) && Same(out.im, 0.0));
+  EXPECT_TRUE(SameDouble(out.re, 0.0) && SameDouble(out.im, 0.0));
 }
 
 TEST(ComplexScalars, DivisionBranchesAndZeroDivisor) {
@@ -285,7 +261,7 @@ TEST(ComplexScalars, DivisionBranchesAndZeroDivisor) {
     double re = kUntouched;
     double im = kUntouched;
     EXPECT_EQ(QenFunc40(c.aRe, c.aIm, c.bRe, c.bIm, &re, &im), kSuccess);
-    EXPECT_TRUE(Same(re, c.re) && Same(im, c.im))
+    EXPECT_TRUE(SameDouble(re, c.re) && SameDouble(im, c.im))
         << "(" << c.aRe << ", " << c.aIm << ") / (" << c.bRe << ", " << c.bIm
         << ") = " << re << " " << im;
   }
@@ -302,8 +278,8 @@ TEST(ComplexScalars, UnscaledMagnitudeSquare) {
   EXPECT_EQ(re, -kInf);
 
   ASSERT_EQ(QenFunc49(1e200, 0.0, &re, &im), kSuccess);  // 1e200 / inf
-  EXPECT_TRUE(Same(re, 0.0));
-  EXPECT_TRUE(Same(im, -0.0));
+  EXPECT_TRUE(SameDouble(re, 0.0));
+  EXPECT_TRUE(SameDouble(im, -0.0));
   ASSERT_EQ(QenFunc49(1e-200, 0.0, &re, &im), kSuccess);  // 1e-200 / 0
   EXPECT_EQ(re, kInf);
 
@@ -311,7 +287,7 @@ TEST(ComplexScalars, UnscaledMagnitudeSquare) {
   EXPECT_EQ(re, kInf);
   EXPECT_EQ(im, kInf);
   ASSERT_EQ(QenFunc50(1e-200, 0.0, &re, &im), kSuccess);  // sqrt(sqrt(0))
-  EXPECT_TRUE(Same(re, 0.0));
+  EXPECT_TRUE(SameDouble(re, 0.0));
 
   ASSERT_EQ(QenFunc48(1e200, 0.0, 0.5, &re, &im), kSuccess);
   EXPECT_EQ(re, kInf);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_data.h"
+
 namespace qen::testing {
 
 struct SignalFixture {
@@ -22,10 +24,7 @@ struct SignalFixture {
 // Every record of the given name, in file order.  Fails the test when the
 // file cannot be read or holds none.
 inline std::vector<SignalFixture> SignalFixtures(const std::string& name) {
-  const char* root = std::getenv("QEN_TEST_DATA");
-  const std::string path =
-      std::string(root != nullptr ? root : "tests") +
-      "/frame/data/signal_generation.txt";
+  const std::string path = qen::testing::TestDataPath("frame/data/signal_generation.txt");
   std::ifstream file(path);
   std::vector<SignalFixture> found;
   std::string line;
