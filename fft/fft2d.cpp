@@ -16,19 +16,6 @@ namespace qen {
 
 namespace {
 
-inline const double* RealParts(const ComplexValue* v) {
-  return reinterpret_cast<const double*>(v);
-}
-inline const double* ImagParts(const ComplexValue* v) {
-  return reinterpret_cast<const double*>(v) + 1;
-}
-inline double* RealParts(ComplexValue* v) {
-  return reinterpret_cast<double*>(v);
-}
-inline double* ImagParts(ComplexValue* v) {
-  return reinterpret_cast<double*>(v) + 1;
-}
-
 inline void CopyElements(ComplexValue* to, const ComplexValue* from,
                          std::int64_t count) {
   std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(ComplexValue));

@@ -17,20 +17,6 @@ namespace {
 
 constexpr std::int64_t kComplexBytes = sizeof(ComplexValue);
 
-// Real and imaginary parts of an interleaved array as the two strided
-// arrays (stride 2) that the execution routines take.
-inline const double* RealParts(const ComplexValue* v) {
-  return reinterpret_cast<const double*>(v);
-}
-inline const double* ImagParts(const ComplexValue* v) {
-  return reinterpret_cast<const double*>(v) + 1;
-}
-inline double* RealParts(ComplexValue* v) {
-  return reinterpret_cast<double*>(v);
-}
-inline double* ImagParts(ComplexValue* v) {
-  return reinterpret_cast<double*>(v) + 1;
-}
 
 // The plan of a call: the host's, or one acquired here and released by the
 // destructor.

@@ -16,6 +16,19 @@
 
 namespace qen {
 
+// Real and imaginary parts of an interleaved array as the two strided
+// arrays (stride 2) that the execution routines take.
+inline const double* RealParts(const ComplexValue* v) {
+  return reinterpret_cast<const double*>(v);
+}
+inline const double* ImagParts(const ComplexValue* v) {
+  return reinterpret_cast<const double*>(v) + 1;
+}
+inline double* RealParts(ComplexValue* v) { return reinterpret_cast<double*>(v); }
+inline double* ImagParts(ComplexValue* v) {
+  return reinterpret_cast<double*>(v) + 1;
+}
+
 // On entry the real parts of y[0..N-1] hold a half-complex spectrum h (as the
 // real FFT writes it with output stride 2); the imaginary parts are ignored.
 // On return y holds the full spectrum X[0..N-1], in shifted order when shift
