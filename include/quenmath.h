@@ -41,6 +41,22 @@ QEN_API const char* QenFunc240(int32_t code);
  * detector's result arrays).  Null does nothing. */
 QEN_API void QenFunc238(void* block);
 
+/* ---- FFT plans ---------------------------------------------------------- */
+
+/* A reference-counted FFT plan for one transform length.  Hosts treat it as
+ * an opaque handle; its first field is the transform length (int32_t). */
+typedef struct FftPlan FftPlan;
+
+/* Acquires the shared plan of length n (built on first use, then cached), so
+ * that later transforms of that length reuse its tables.  Null when n < 1 or
+ * memory runs out.  Give each plan back once with QenFunc261. */
+QEN_API FftPlan* QenFunc260(int32_t n);
+
+/* Gives back one reference to a plan from QenFunc260; the last reference
+ * destroys it.  Null is accepted and changes nothing.  Returns nonzero when
+ * the plan cache's lock was released; it is not a status code. */
+QEN_API int32_t QenFunc261(FftPlan* plan);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

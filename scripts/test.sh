@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test: once in an
-# optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# optimised build (with the benchmarks, run only briefly so that they keep
+# building and running) and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer; last the FFT plan cache's concurrency tests
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${QEN_JOBS:-$(nproc)}  # QEN_JOBS caps the parallel build and test jobs
 
 run_suite() {
   local dir=$1
@@ -14,6 +17,13 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEN_BUILD_BENCH=ON
+build/test/bench/quenmath_bench --benchmark_filter='/64$' --benchmark_min_time=0.01
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DQEN_SANITIZE=address,undefined
+
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEN_SANITIZE=thread \
+  -DQEN_BUILD_EXAMPLES=OFF
+cmake --build build/tsan -j "$jobs" --target test_fft
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L fft -R Concurrency \
+  --output-on-failure --no-tests=error

@@ -1,0 +1,142 @@
+// Complex FFT execution: the recursive decimation in time over the plan's
+// factors.  Each stage splits its sequence into p interleaved subsequences,
+// transforms them into consecutive blocks of the output and combines the
+// blocks in place with the twiddle pass of its factor; the last factor is a
+// first pass that reads the input directly, so no digit-reversal pass is
+// needed.
+#include "fft/complex_fft.h"
+
+#include <cstddef>
+#include <limits>
+
+#include "fft/prime_dft.h"
+
+namespace qen {
+namespace {
+
+// The first pass of the factor at `index`, howmany transforms of it.
+StatusCode RunFirstPass(const FftPlan* plan, std::int32_t index,
+                        const double* in_re, const double* in_im,
+                        double* out_re, double* out_im, std::ptrdiff_t in_stride,
+                        std::ptrdiff_t out_stride, std::int32_t howmany) {
+  const std::int32_t q = plan->factors[index];
+  const std::int32_t is = static_cast<std::int32_t>(in_stride);
+  const std::int32_t os = static_cast<std::int32_t>(out_stride);
+  switch (plan->kinds[index]) {
+    case FftFactorKind::CodeletRadix:
+      plan->complexFirstPass[index](in_re, in_im, out_re, out_im, is, os,
+                                    howmany);
+      return kSuccess;
+    case FftFactorKind::DirectPrime:
+      return DirectComplexFirstPass(q, in_re, in_im, out_re, out_im,
+                                    plan->factorData[index], is, os, howmany);
+    case FftFactorKind::RaderPrime:
+      return RaderComplexFirstPass(q, in_re, in_im, out_re, out_im,
+                                   plan->factorData[index], is, os, howmany);
+  }
+  return kSuccess;
+}
+
+// The stage of the factor at `index` on a sub-transform of length L.
+StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
+                           std::int32_t index, const double* in_re,
+                           const double* in_im, double* out_re, double* out_im,
+                           std::ptrdiff_t in_stride,
+                           std::ptrdiff_t out_stride) {
+  const std::int32_t p = plan->factors[index];
+  const std::int64_t m = L / p;
+  StatusCode status = kSuccess;
+  if (index == plan->factorCount - 2) {
+    // The next factor is the last one: its first pass computes all p
+    // sub-transforms at once.
+    status = RunFirstPass(plan, index + 1, in_re, in_im, out_re, out_im,
+                          in_stride, out_stride, p);
+    if (status < 0) return status;
+  } else {
+    for (std::int32_t r = 0; r < p; ++r) {
+      status = ComplexFftStage(m, plan, index + 1, in_re + r * in_stride,
+                               in_im + r * in_stride,
+                               out_re + r * m * out_stride,
+                               out_im + r * m * out_stride, p * in_stride,
+                               out_stride);
+      if (status < 0) return status;
+    }
+  }
+  const FftFactorData* data = plan->factorData[index];
+  const std::int32_t os = static_cast<std::int32_t>(out_stride);
+  const std::int32_t columns = static_cast<std::int32_t>(m);
+  switch (plan->kinds[index]) {
+    case FftFactorKind::CodeletRadix:
+      plan->complexTwiddlePass[index](out_re, out_im, data->twiddleCos,
+                                      data->twiddleSin, os, columns);
+      return status;
+    case FftFactorKind::DirectPrime:
+      return DirectComplexTwiddlePass(p, out_re, out_im, data, os, columns);
+    case FftFactorKind::RaderPrime:
+      return RaderComplexTwiddlePass(p, out_re, out_im, data, os, columns);
+  }
+  return status;
+}
+
+// The passes index with 32-bit strides: the farthest element of either
+// array, (n-1) * stride, must fit.
+bool ExtentFits(std::int32_t n, std::int32_t stride) {
+  return (static_cast<std::int64_t>(n) - 1) * stride <=
+         std::numeric_limits<std::int32_t>::max();
+}
+
+}  // namespace
+
+StatusCode ExecuteComplexFft(const FftPlan* plan, const double* in_re,
+                             const double* in_im, double* out_re,
+                             double* out_im, std::int32_t in_stride,
+                             std::int32_t out_stride, std::int32_t n) {
+  if (plan->length != n) return -1;
+  if (!ExtentFits(n, in_stride) || !ExtentFits(n, out_stride)) {
+    return kNoMemory;
+  }
+  if (n == 1) {
+    out_re[0] = in_re[0];
+    out_im[0] = in_im[0];
+    return kSuccess;
+  }
+  if (plan->factorCount != 1) {
+    return ComplexFftStage(n, plan, 0, in_re, in_im, out_re, out_im, in_stride,
+                           out_stride);
+  }
+  return RunFirstPass(plan, 0, in_re, in_im, out_re, out_im, in_stride,
+                      out_stride, 1);
+}
+
+StatusCode ExecuteInverseComplexFft(const FftPlan* plan, const double* in_re,
+                                    const double* in_im, double* out_re,
+                                    double* out_im, std::int32_t in_stride,
+                                    std::int32_t out_stride, std::int32_t n) {
+  if (plan->length != n) return -1;
+  StatusCode status = ExecuteComplexFft(plan, in_re, in_im, out_re, out_im,
+                                        in_stride, out_stride, n);
+  if (status < 0) return status;
+  // The forward transform read in reverse order is the inverse: exchange
+  // bins k and n-k, scaling by 1/n on the way.
+  const double c = 1.0 / static_cast<double>(n);
+  const std::ptrdiff_t os = out_stride;
+  for (std::ptrdiff_t k = 1; k <= (n - 1) / 2; ++k) {
+    const std::ptrdiff_t a = k * os;
+    const std::ptrdiff_t b = (n - k) * os;
+    const double re = out_re[a];
+    const double im = out_im[a];
+    out_re[a] = out_re[b] * c;
+    out_im[a] = out_im[b] * c;
+    out_re[b] = re * c;
+    out_im[b] = im * c;
+  }
+  out_re[0] *= c;
+  out_im[0] *= c;
+  if (n % 2 == 0) {
+    out_re[(n / 2) * os] *= c;
+    out_im[(n / 2) * os] *= c;
+  }
+  return status;
+}
+
+}  // namespace qen

@@ -1,0 +1,54 @@
+// The four kinds of FFT pass and the constant tables through which a plan
+// finds the pass of each codelet radix.
+//
+// A first pass computes `howmany` short DFTs of one radix straight from the
+// strided input into consecutive output blocks; a twiddle pass combines, in
+// place, the sub-transforms of one level of the decimation in time: it
+// multiplies them by the level's stage twiddles and applies a DFT of the
+// level's radix across them.  Strides count doubles, never bytes.
+#pragma once
+
+#include <cstdint>
+
+namespace qen {
+
+// Each table has 44 entries, indexed by the radix value 0 .. 43.  Exactly
+// the codelet radices 2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 16, 17, 18, 19,
+// 29, 31, 32, 37, 41 and 43 have an entry; every other entry is null.
+inline constexpr std::int32_t kFftPassTableSize = 44;
+
+// Real first pass: howmany real DFTs of the radix, output in half-complex
+// order, one block of r values per column.
+using RealFirstPass = void (*)(const double* in, double* out,
+                               std::int32_t in_stride, std::int32_t out_stride,
+                               std::int32_t howmany);
+
+// Real twiddle pass: combines r half-complex sub-spectra of length m, in
+// place, into the half-complex spectrum of length r m.
+using RealTwiddlePass = void (*)(double* data, const double* twiddleCos,
+                                 const double* twiddleSin, std::int32_t stride,
+                                 std::int32_t m);
+
+// Complex first pass: transform t (t = 0 .. howmany-1) reads input values
+// j = 0 .. r-1 at element (t + j howmany) in_stride and writes bin k to
+// element (t r + k) out_stride.  Input and output must not overlap.
+using ComplexFirstPass = void (*)(const double* in_re, const double* in_im,
+                                  double* out_re, double* out_im,
+                                  std::int32_t in_stride,
+                                  std::int32_t out_stride,
+                                  std::int32_t howmany);
+
+// Complex twiddle pass: r rows of m columns, value (column j, row k) at
+// element (j + k m) stride; in place.  The twiddle of (j, k), j, k >= 1, is
+// twiddleCos[(j-1)(r-1) + k-1] + i twiddleSin[(j-1)(r-1) + k-1].
+using ComplexTwiddlePass = void (*)(double* re, double* im,
+                                    const double* twiddleCos,
+                                    const double* twiddleSin,
+                                    std::int32_t stride, std::int32_t m);
+
+extern const RealFirstPass RealFirstPassTable[kFftPassTableSize];
+extern const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize];
+extern const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize];
+extern const ComplexTwiddlePass ComplexTwiddlePassTable[kFftPassTableSize];
+
+}  // namespace qen

@@ -1,0 +1,125 @@
+// FFT plans: the reference-counted record that holds, for one transform
+// length, the factorisation, the kind of every factor, the per-factor tables
+// and the pass of every stage; and the process-wide cache that shares one
+// plan per length among all callers.
+//
+// Every FFT runs in three phases: AcquireFftPlan (n), any number of
+// transforms on the plan (complex_fft.h, and the real FFT), ReleaseFftPlan.
+// A cached plan is read-only apart from its reference count and links, so
+// transforms read it without holding the lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fft/passes.h"
+#include "frame/status.h"
+#include "quenmath.h"  // the public handle type FftPlan
+
+namespace qen {
+
+// Slots of a plan.  A positive 32-bit length has at most 13 factors.
+inline constexpr std::int32_t kFftMaxFactors = 20;
+
+enum class FftFactorKind : std::int32_t {
+  CodeletRadix = 0,  // a radix of FftRadixList, run by the pass tables
+  DirectPrime = 1,   // a prime below 50 without a codelet: 23 or 47
+  RaderPrime = 2,    // a prime of 53 or more, run by Rader's algorithm
+};
+
+// Tables of one factor p, split off at a stage of length L = p m.  Fields
+// that do not apply to the factor's kind are null.
+struct FftFactorData {
+  double* rootCos;       // DirectPrime: cos(2 pi k / p), k = 0 .. p-1
+  double* rootSin;       // DirectPrime: -sin(2 pi k / p)
+  double* twiddleCos;    // every factor but the last: (m-1)(p-1) values
+  double* twiddleSin;    //   entry (k-1)(p-1) + (j-1) = -sin(2 pi j k / L)
+  ::FftPlan* raderPlan;  // RaderPrime: cached plan of length p-1 (one ref)
+  double* raderKernelRe;  // RaderPrime: kernel spectrum, p-1 values
+  double* raderKernelIm;
+  std::int32_t* raderInversePowers;  // RaderPrime: [0] = 0, [j] = g^(p-j)
+  std::int32_t* raderPowers;         // RaderPrime: [0] = 0, [j] = g^(j-1)
+};
+
+}  // namespace qen
+
+// The plan record.  `length` is the first field: the exports that take a
+// plan from a host compare it with their transform size.
+struct FftPlan {
+  std::int32_t length;
+  std::int32_t refCount;
+  std::int32_t factors[qen::kFftMaxFactors];  // ascending
+  qen::FftFactorKind kinds[qen::kFftMaxFactors];
+  std::int32_t factorCount;  // 0 for length 1
+  qen::FftFactorData* factorData[qen::kFftMaxFactors];
+  // Pass entries, set for CodeletRadix factors only.
+  qen::RealFirstPass realFirstPass[qen::kFftMaxFactors];
+  qen::RealTwiddlePass realTwiddlePass[qen::kFftMaxFactors];
+  qen::ComplexFirstPass complexFirstPass[qen::kFftMaxFactors];
+  qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
+  FftPlan* prev;  // the next newer plan of the cache
+  FftPlan* next;  // the next older plan of the cache (null at the tail)
+};
+
+static_assert(offsetof(FftPlan, length) == 0);
+
+namespace qen {
+
+using ::FftPlan;
+
+// ---- Plan cache -----------------------------------------------------------
+
+// The plan of length n with one more reference, built when no cached plan
+// has that length; null when n < 1 or memory runs out (the cache is then
+// unchanged).  Takes the process-wide mutex.
+FftPlan* AcquireFftPlan(std::int32_t n);
+
+// Gives back one reference; the last one destroys the plan.  Null is
+// accepted.  Returns the result of unlocking the mutex (nonzero when it was
+// released), not a status code.
+std::int32_t ReleaseFftPlan(FftPlan* plan);
+
+// The same with the process-wide mutex already held by the caller: used
+// inside plan construction and destruction for the nested plans of Rader
+// factors, so that one call chain never locks twice.
+FftPlan* AcquireFftPlanLocked(std::int32_t n);
+void ReleaseFftPlanLocked(FftPlan* plan);
+
+// Cache primitives (the mutex is held): look-up from the newest plan,
+// raising the reference count of the plan found; insertion as the newest
+// plan with reference count 1; and the release of everything a plan owns.
+FftPlan* FindCachedFftPlan(std::int32_t n);
+void InsertCachedFftPlan(FftPlan* plan);
+void DestroyFftPlanTables(FftPlan* plan);
+
+// ---- Factorisation and plan tables ----------------------------------------
+
+// Codelet radices in the order in which they are tried, ended by -1.
+extern const std::int32_t FftRadixList[];
+
+// Fills factors, kinds and factorCount: the radices of radixList divided out
+// in list order, then the remaining primes by trial division; ascending.
+void FactoriseLength(std::int32_t n, FftPlan* plan,
+                     const std::int32_t* radixList);
+void SortFactors(FftPlan* plan);
+// Copies the four pass entries of every CodeletRadix factor.
+void AssignPassEntries(FftPlan* plan);
+// Allocates one FftFactorData per factor, then the stage twiddles, the roots
+// of the DirectPrime factors and the Rader data.  On failure (-20001) the
+// tables built so far stay attached to the plan, and DestroyFftPlanTables
+// frees them; every pointer not yet filled is null.
+StatusCode BuildFactorData(FftPlan* plan);
+StatusCode ComputeStageTwiddles(FftPlan* plan);
+StatusCode BuildPrimeRootTables(FftPlan* plan);
+// cos[k] + i sin[k] = exp(-2 pi i k / p), k = 0 .. p-1, by recurrence.
+void ComputeUnitRoots(double* cos, std::int32_t p, double* sin);
+
+#ifdef QEN_TEST_SEAMS
+namespace testing {
+// The newest cached plan (null when the cache is empty); read under the
+// mutex by the caller.
+FftPlan* NewestCachedFftPlan();
+}  // namespace testing
+#endif
+
+}  // namespace qen

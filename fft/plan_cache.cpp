@@ -1,0 +1,138 @@
+// The process-wide cache of FFT plans: one plan per length, newest first,
+// shared through reference counts under the process-wide mutex.
+#include <cstring>
+#include <limits>
+
+#include "fft/plan.h"
+#include "fft/prime_dft.h"
+#include "frame/memory.h"
+#include "frame/mutex.h"
+
+namespace qen {
+namespace {
+
+// Newest plan of the cache; guarded by the process-wide mutex.
+FftPlan* g_newestPlan = nullptr;
+
+FftPlan* FindPlanRecord(std::int32_t n) {
+  for (FftPlan* plan = g_newestPlan; plan != nullptr; plan = plan->next) {
+    if (plan->length == n) return plan;
+  }
+  return nullptr;
+}
+
+void FreeAndClear(double** table) {
+  FreeBlock(*table);
+  *table = nullptr;
+}
+
+}  // namespace
+
+FftPlan* FindCachedFftPlan(std::int32_t n) {
+  FftPlan* plan = FindPlanRecord(n);
+  if (plan != nullptr) ++plan->refCount;
+  return plan;
+}
+
+void InsertCachedFftPlan(FftPlan* plan) {
+  plan->refCount = 1;
+  plan->prev = nullptr;
+  plan->next = g_newestPlan;
+  if (g_newestPlan != nullptr) g_newestPlan->prev = plan;
+  g_newestPlan = plan;
+}
+
+void DestroyFftPlanTables(FftPlan* plan) {
+  const std::int32_t count = plan->factorCount;
+  // Stage twiddles, then the roots of the direct primes, then the Rader
+  // data (which gives back the nested plans), last the records.  A plan
+  // whose construction was abandoned has null in every slot not yet built.
+  for (std::int32_t i = 0; i < count; ++i) {
+    FftFactorData* data = plan->factorData[i];
+    if (data == nullptr) continue;
+    FreeAndClear(&data->twiddleCos);
+    FreeAndClear(&data->twiddleSin);
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
+    FftFactorData* data = plan->factorData[i];
+    if (data == nullptr || plan->kinds[i] != FftFactorKind::DirectPrime) {
+      continue;
+    }
+    FreeAndClear(&data->rootCos);
+    FreeAndClear(&data->rootSin);
+  }
+  FreeRaderFactors(plan);
+  for (std::int32_t i = 0; i < count; ++i) {
+    FreeBlock(plan->factorData[i]);
+    plan->factorData[i] = nullptr;
+  }
+}
+
+FftPlan* AcquireFftPlanLocked(std::int32_t n) {
+  if (n < 1) return nullptr;
+  if (FftPlan* cached = FindPlanRecord(n)) {
+    // A count that cannot be raised any further cannot hand out another
+    // reference.
+    if (cached->refCount == std::numeric_limits<std::int32_t>::max()) {
+      return nullptr;
+    }
+    ++cached->refCount;
+    return cached;
+  }
+  FftPlan* plan = nullptr;
+  if (AllocateArray(&plan, 1) != kSuccess) return nullptr;
+  // Every slot starts cleared, so that abandoning a part-built plan frees
+  // only what was really allocated.
+  std::memset(static_cast<void*>(plan), 0, sizeof(FftPlan));
+  plan->length = n;
+  FactoriseLength(n, plan, FftRadixList);
+  AssignPassEntries(plan);
+  if (BuildFactorData(plan) != kSuccess) {
+    DestroyFftPlanTables(plan);
+    FreeBlock(plan);
+    return nullptr;
+  }
+  InsertCachedFftPlan(plan);
+  return plan;
+}
+
+void ReleaseFftPlanLocked(FftPlan* plan) {
+  if (plan == nullptr) return;
+  if (--plan->refCount > 0) return;
+  if (plan == g_newestPlan) {
+    g_newestPlan = plan->next;
+    if (g_newestPlan != nullptr) g_newestPlan->prev = nullptr;
+  } else {
+    plan->prev->next = plan->next;
+    if (plan->next != nullptr) plan->next->prev = plan->prev;
+  }
+  DestroyFftPlanTables(plan);
+  FreeBlock(plan);
+}
+
+FftPlan* AcquireFftPlan(std::int32_t n) {
+  GlobalMutexGuard lock;
+  return AcquireFftPlanLocked(n);
+}
+
+std::int32_t ReleaseFftPlan(FftPlan* plan) {
+  MutexHandle mutex = GlobalMutexHandle();
+  if (mutex == nullptr) {
+    // No process-wide mutex could be created at load: the guard's stand-in
+    // lock serialises the cache instead.
+    GlobalMutexGuard lock;
+    ReleaseFftPlanLocked(plan);
+    return 1;
+  }
+  MutexLock(mutex);
+  ReleaseFftPlanLocked(plan);
+  return MutexUnlock(mutex);
+}
+
+#ifdef QEN_TEST_SEAMS
+namespace testing {
+FftPlan* NewestCachedFftPlan() { return g_newestPlan; }
+}  // namespace testing
+#endif
+
+}  // namespace qen

@@ -1,0 +1,84 @@
+// DFTs of the prime factors that have no codelet: the direct O(p^2) DFT of
+// 23 and 47 over symmetric input pairs, and Rader's algorithm for primes of
+// 53 and more (a cyclic convolution of length p-1 on the cached plan of that
+// length); their setup while a plan is built, and the complex first and
+// twiddle passes that run them inside the mixed-radix FFT with the data
+// layout of the codelet passes.
+#pragma once
+
+#include <cstdint>
+
+#include "fft/plan.h"
+
+namespace qen {
+
+// ---- Rader setup (under the plan cache's mutex) ---------------------------
+
+// Smallest primitive root of the prime p; 1 when p <= 2.
+std::int32_t PrimitiveRoot(std::int32_t p);
+
+// raderPowers[0] = raderInversePowers[0] = 0; raderPowers[j] = g^(j-1) mod p
+// and raderInversePowers[j] = g^(p-j) mod p for j = 1 .. p-1.
+void RaderPermutations(std::int32_t* raderPowers,
+                       std::int32_t* raderInversePowers, std::int32_t p);
+
+// Kernel spectrum K[q] = (1/(p-1)) sum_t exp(-2 pi i g^t / p)
+// exp(-2 pi i t q / (p-1)), q = 0 .. p-2, p-1 being the sub-plan's length.
+// -20001 when its temporary cannot be had or the sub-plan's transform fails.
+StatusCode RaderKernel(const FftPlan* raderPlan,
+                       const std::int32_t* raderPowers, double* kernelRe,
+                       double* kernelIm);
+
+// Rader data of every RaderPrime factor of the plan (its FftFactorData
+// records exist).  On failure the data built so far stays attached and
+// FreeRaderFactors releases it.
+StatusCode SetupRaderFactors(FftPlan* plan);
+void FreeRaderFactors(FftPlan* plan);
+
+// ---- Prime DFTs -------------------------------------------------------------
+
+// X[k] = sum_j x[j] exp(-2 pi i j k / p), k = 0 .. p-1, unscaled; x[j] at
+// in_re[j in_stride], X[k] to out_re[k out_stride].  workA and workB hold
+// at least p-1 doubles each.  In place is allowed when the input and output
+// pointers and strides are equal.
+void DirectComplexDft(std::int32_t p, const double* in_re, const double* in_im,
+                      double* out_re, double* out_im, const double* rootCos,
+                      const double* rootSin, std::int32_t in_stride,
+                      std::int32_t out_stride, double* workA, double* workB);
+
+// The same for a RaderPrime factor; returns the status of the two
+// transforms on the sub-plan (-20001 when one of them fails, the output
+// then being undefined).
+StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
+                           const double* in_im, double* out_re, double* out_im,
+                           const FftFactorData* factor, std::int32_t in_stride,
+                           std::int32_t out_stride, double* workA,
+                           double* workB);
+
+// ---- Passes -------------------------------------------------------------------
+
+// A complex first pass of radix q (passes.h) for a prime factor: one scratch
+// block per call; 0, or -20001 when the scratch (or a nested transform)
+// fails.
+StatusCode DirectComplexFirstPass(std::int32_t q, const double* in_re,
+                                  const double* in_im, double* out_re,
+                                  double* out_im, const FftFactorData* factor,
+                                  std::int32_t in_stride,
+                                  std::int32_t out_stride,
+                                  std::int32_t howmany);
+StatusCode RaderComplexFirstPass(std::int32_t q, const double* in_re,
+                                 const double* in_im, double* out_re,
+                                 double* out_im, const FftFactorData* factor,
+                                 std::int32_t in_stride,
+                                 std::int32_t out_stride, std::int32_t howmany);
+
+// A complex twiddle pass of radix p (passes.h) with the factor's stage
+// twiddles, in place; the same statuses.
+StatusCode DirectComplexTwiddlePass(std::int32_t p, double* re, double* im,
+                                    const FftFactorData* factor,
+                                    std::int32_t stride, std::int32_t m);
+StatusCode RaderComplexTwiddlePass(std::int32_t p, double* re, double* im,
+                                   const FftFactorData* factor,
+                                   std::int32_t stride, std::int32_t m);
+
+}  // namespace qen
