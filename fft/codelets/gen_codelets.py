@@ -35,9 +35,9 @@ pre- and post-additions have integer coefficients and are formed with
 additions only; among the nesting orders, point sets and reduction trees
 the generator takes those with the fewest additions.
 
-The generator checks the number of constants of every radix against the
-design, and runs every generated codelet in double arithmetic (in the order
-of the generated code) against the DFT computed with mpmath.
+The generator checks the number of constants of every radix against
+EXPECTED_COUNTS, and runs every generated codelet in double arithmetic (in
+the order of the generated code) against the DFT computed with mpmath.
 """
 
 import argparse
@@ -895,7 +895,7 @@ def nearest_double(value):
 
 def fixed_tables():
     """The tables of the hand-written codelets: (name, comment, literals).
-    Where the design lists a value, the computed literal must equal it."""
+    Where a literal is written out below, the computed one must equal it."""
     pi = mpmath.pi
     cos, sin, sqrt = mpmath.cos, mpmath.sin, mpmath.sqrt
     tables = []
