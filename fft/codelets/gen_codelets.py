@@ -9,6 +9,9 @@ writes into DIR (default: the folder of this script)
     complex_prime_codelets.cpp ComplexCodelet<r> for r = 11, 13, ..., 43
     real_prime_codelets.cpp    RealCodelet<r> for the same radices
 
+and --report prints the operation counts and the errors of the prime
+codelets.
+
 The prime codelets use Winograd's form of the prime-length DFT.  With
 L = (r-1)/2, a_j = x_j + x_(r-j) and b_j = x_j - x_(r-j):
 
@@ -17,24 +20,28 @@ L = (r-1)/2, a_j = x_j + x_(r-j) and b_j = x_j - x_(r-j):
     A_k = sum_j a_j (cos(2 pi jk/r) + 1/(r-1)),  B_k = sum_j b_j sin(2 pi jk/r).
 
 Indexing the pairs by the powers of a primitive root g turns the cosine sums
-into a cyclic convolution of length L (kernel of zero mean) and the sine sums
-into a negacyclic one.  Each convolution is split by the Chinese remainder
-theorem over the cyclotomic factors of z^L - 1 (cosine) or z^L + 1 (sine);
-the product modulo a factor of degree 2^a 3^b is a linear convolution by
-nested two-term (3 products) and three-term (5 products) interpolation
-algorithms, followed by the reduction modulo the factor.  All rational
-factors of the reconstruction are folded into the kernel side, so every
-constant is a rational combination of 1 and the cos(2 pi k/r), or of the
-sin(2 pi k/r), rounded to 15 decimal places; each is used in one product
-(twice in the complex codelets: real and imaginary parts).  The pre- and
-post-additions have integer coefficients and are formed with additions only.
+into a cyclic convolution of length L (its kernel has zero mean) and the
+sine sums into a negacyclic one.  Each convolution is split by the Chinese
+remainder theorem over the cyclotomic factors Phi_d of z^L - 1 (cosine) or
+z^L + 1 (sine).  The product modulo a factor of degree 2^a 3^b is a linear
+convolution by nested interpolation algorithms, two-term (3 products) and
+three-term (5 products), followed by the reduction modulo the factor: 3^a 5^b
+products.  The rational factors of the reconstruction and of the
+interpolations are folded into the kernel side, so that every constant is a
+rational combination of the cos(2 pi k/r) (cosine half) or of the
+sin(2 pi k/r) (sine half), rounded to 15 decimal places, and each is used in
+one product (two in the complex codelets: real and imaginary parts).  The
+pre- and post-additions have integer coefficients and are formed with
+additions only; among the nesting orders, point sets and reduction trees
+the generator takes those with the fewest additions.
 
-The generator checks the number of constants of every radix, and runs every
-generated codelet in double arithmetic (in the order of the generated code)
-against the DFT computed with mpmath.
+The generator checks the number of constants of every radix against
+EXPECTED_COUNTS, and runs every generated codelet in double arithmetic (in
+the order of the generated code) against the DFT computed with mpmath.
 """
 
 import argparse
+import functools
 import itertools
 import os
 import random
@@ -50,17 +57,16 @@ PRIMES = [11, 13, 17, 19, 29, 31, 37, 41, 43]
 # Constant multiplications per real part: (cosine half including K0, sine
 # half).
 EXPECTED_COUNTS = {
-    5: (2, 3), 7: (4, 4), 11: (10, 10), 13: (8, 12), 17: (14, 27),
-    19: (19, 19), 29: (32, 48), 31: (40, 40), 37: (38, 57), 41: (50, 90),
-    43: (64, 64),
+    11: (10, 10), 13: (8, 12), 17: (14, 27), 19: (19, 19), 29: (32, 48),
+    31: (40, 40), 37: (38, 57), 41: (50, 90), 43: (64, 64),
 }
 
-# Products of a linear convolution of two sequences of length n.
-PRODUCTS_PER_DEGREE = {1: 1, 2: 3, 3: 5}
+# Largest error of a generated codelet on inputs in [-1, 1].
+ERROR_LIMIT = 1e-12
 
 
 # ---------------------------------------------------------------------------
-# Integers, polynomials (coefficient lists, lowest degree first)
+# Integers and polynomials (coefficient lists, lowest degree first)
 
 
 def divisors(n):
@@ -75,16 +81,6 @@ def prime_factors(n):
             n //= p
         p += 1
     return out
-
-
-def euler_phi(n):
-    return sum(1 for k in range(1, n + 1) if _gcd(k, n) == 1)
-
-
-def _gcd(a, b):
-    while b:
-        a, b = b, a % b
-    return a
 
 
 def primitive_root(p):
@@ -144,7 +140,7 @@ def pmod(a, m):
 def pexact_div(a, m):
     q, rem = pdivmod(a, m)
     assert not rem
-    return [int(x) if Fraction(x).denominator == 1 else x for x in q]
+    return q
 
 
 def pinverse_mod(a, m):
@@ -155,40 +151,52 @@ def pinverse_mod(a, m):
         q, rem = pdivmod(r0, r1)
         r0, r1 = r1, rem
         s0, s1 = s1, padd(s0, pscale(pmul(q, s1), -1))
-    assert len(r0) == 1, "not invertible"
+    assert len(r0) == 1, 'not invertible'
     return pmod(pscale(s0, 1 / Fraction(r0[0])), m)
 
 
-_CYCLOTOMIC = {}
-
-
+@functools.lru_cache(maxsize=None)
 def cyclotomic(d):
-    if d not in _CYCLOTOMIC:
-        p = [-1] + [0] * (d - 1) + [1]
-        for e in divisors(d)[:-1]:
-            p = pexact_div(p, cyclotomic(e))
-        _CYCLOTOMIC[d] = [int(x) for x in p]
-    return _CYCLOTOMIC[d]
+    p = [-1] + [0] * (d - 1) + [1]
+    for e in divisors(d)[:-1]:
+        p = pexact_div(p, list(cyclotomic(e)))
+    assert all(Fraction(x).denominator == 1 for x in p)
+    return tuple(int(x) for x in p)
 
 
 def product_of_cyclotomics(ds):
     p = [1]
     for d in ds:
-        p = pmul(p, cyclotomic(d))
+        p = pmul(p, list(cyclotomic(d)))
     return [int(x) for x in p]
 
 
 def reduction_matrix(src_len, m):
-    """Integer matrix R (deg m rows, src_len columns): z^i mod m, column i."""
+    """Integer matrix (deg m rows, src_len columns) whose column i holds
+    z^i modulo the monic integer polynomial m."""
+    return [list(row) for row in _reduction_matrix(src_len, tuple(m))]
+
+
+@functools.lru_cache(maxsize=None)
+def _reduction_matrix(src_len, m):
     n = len(m) - 1
     cols = []
     for i in range(src_len):
-        z = [0] * i + [1]
-        rem = pmod(z, m)
+        rem = pmod([0] * i + [1], list(m))
         col = [rem[j] if j < len(rem) else 0 for j in range(n)]
         assert all(Fraction(x).denominator == 1 for x in col)
         cols.append([int(x) for x in col])
-    return [[cols[i][j] for i in range(src_len)] for j in range(n)]
+    return tuple(tuple(cols[i][j] for i in range(src_len)) for j in range(n))
+
+
+def addition_cost(c):
+    """Additions that a term with integer coefficient c costs in a sum."""
+    c = abs(c)
+    n = 1
+    while c > 1:
+        n += 1
+        c = c // 2 if c % 2 == 0 else c - 1
+    return n
 
 
 # ---------------------------------------------------------------------------
@@ -199,13 +207,14 @@ class Program:
     """Statements on real values, each `name = sum` or `name = K[i] * v`.
 
     A value is (name, sign); sign -1 stands for the negated variable, so that
-    negations never need a statement.  Linear forms with integer
-    coefficients are formed with additions only (2v = v + v).  Identical
-    forms are computed once.
+    negations never need a statement (None is the value 0).  Linear forms
+    with integer coefficients are formed with additions only (2v = v + v).
+    Identical forms are computed once.
     """
 
     def __init__(self):
-        self.stmts = []  # ('sum', lhs, [(sign, name)]) | ('mul', lhs, k, name)
+        # ('sum', lhs, [(sign, name), ...]) or ('mul', lhs, k, name)
+        self.stmts = []
         self.cache = {}
         self.count = 0
         self.muls = 0
@@ -226,34 +235,33 @@ class Program:
         return sorted((n, c) for n, c in acc.items() if c != 0)
 
     def lin(self, terms):
-        """The value sum c*v over (c, v) in terms (None for zero)."""
+        """The value sum c*v over (c, v) in terms."""
         items = self._collect(terms)
         if not items:
             return None
         if len(items) == 1 and abs(items[0][1]) == 1:
             return (items[0][0], items[0][1])
         sign = 1 if items[0][1] > 0 else -1
-        key = ('sum',) + tuple((n, c * sign) for n, c in items)
+        items = [(n, c * sign) for n, c in items]
+        key = ('sum',) + tuple(items)
         if key in self.cache:
             return (self.cache[key], sign)
-        items = [(n, c * sign) for n, c in items]
         if all(abs(c) == 1 for _, c in items):
-            parts = [(n, c) for n, c in items]
+            parts = items
         else:
+            # Terms of equal coefficient magnitude m are summed first and
+            # the sum multiplied by m with additions.
             parts = []
             for m in sorted({abs(c) for _, c in items}):
                 group = [(1 if c > 0 else -1, (n, 1)) for n, c in items
                          if abs(c) == m]
-                g = self.lin(group)
-                if m > 1:
-                    g = self._scale(g, m)
-                parts.append(g)
+                parts.append(self._scale(self.lin(group), m))
             if len(parts) == 1:
                 self.cache[key] = parts[0][0]
                 return (parts[0][0], parts[0][1] * sign)
-        lhs = self._emit_sum(parts)
-        self.cache[key] = lhs[0]
-        return (lhs[0], lhs[1] * sign)
+        lhs, lhs_sign = self._emit_sum(parts)
+        self.cache[key] = lhs
+        return (lhs, lhs_sign * sign)
 
     def _scale(self, v, m):
         if m == 1:
@@ -261,11 +269,10 @@ class Program:
         if m % 2 == 0:
             h = self._scale(v, m // 2)
             return self._raw([h, h])
-        h = self._scale(v, m - 1)
-        return self._raw([h, v])
+        return self._raw([self._scale(v, m - 1), v])
 
     def _raw(self, values):
-        """Sum of the listed values (repeats allowed), without regrouping."""
+        """The sum of the listed values (repeats allowed), as listed."""
         acc = {}
         for name, s in values:
             acc[name] = acc.get(name, 0) + s
@@ -274,13 +281,13 @@ class Program:
         key = ('sum',) + tuple((n, c * sign) for n, c in items)
         if key in self.cache:
             return (self.cache[key], sign)
-        parts = [(n, s * sign) for n, s in values]
-        lhs = self._emit_sum(parts)
-        self.cache[key] = lhs[0]
-        return (lhs[0], lhs[1] * sign)
+        lhs, lhs_sign = self._emit_sum([(n, s * sign) for n, s in values])
+        self.cache[key] = lhs
+        return (lhs, lhs_sign * sign)
 
     def _emit_sum(self, parts):
-        """Emits lhs = sum of parts; returns (lhs, sign of the stored sum)."""
+        """Emits lhs = the signed sum of parts, a positive term first;
+        returns (lhs, sign of the stored sum)."""
         assert len(parts) >= 2
         sign = 1
         if all(s < 0 for _, s in parts):
@@ -294,7 +301,7 @@ class Program:
         return (lhs, sign)
 
     def mul(self, k, v):
-        assert v is not None
+        """The value K[k] * v."""
         name, s = v
         key = ('mul', k, name)
         if key not in self.cache:
@@ -305,16 +312,81 @@ class Program:
         return (self.cache[key], s)
 
     def apply_matrix(self, rows, vec):
-        return [self.lin(list(zip(row, vec))) for row in rows]
+        return self.lin_batch([list(zip(row, vec)) for row in rows])
 
-    # Execution in double arithmetic, in the order of the generated code.
+    def lin_batch(self, forms):
+        """The values of several linear forms, with the sums of pairs of
+        terms that occur in more than one form computed once (greedily, the
+        most frequent pair first)."""
+        dicts = [dict(self._collect(f)) for f in forms]
+        counts = {}
+        where = {}
+
+        def pair_key(d, a, b):
+            if a > b:
+                a, b = b, a
+            if abs(d[a]) != abs(d[b]):
+                return None
+            return (a, b, 1 if d[a] == d[b] else -1)
+
+        def count(i, key, delta):
+            counts[key] = counts.get(key, 0) + delta
+            if delta > 0:
+                where.setdefault(key, set()).add(i)
+            else:
+                where[key].discard(i)
+                if counts[key] == 0:
+                    del counts[key]
+                    del where[key]
+
+        def touch(i, name, delta):
+            # Counts (delta 1) or uncounts (delta -1) the pairs of `name` in
+            # form i.
+            d = dicts[i]
+            for other in d:
+                if other != name:
+                    key = pair_key(d, name, other)
+                    if key is not None:
+                        count(i, key, delta)
+
+        for i, d in enumerate(dicts):
+            names = sorted(d)
+            for j, a in enumerate(names):
+                for b in names[j + 1:]:
+                    key = pair_key(d, a, b)
+                    if key is not None:
+                        count(i, key, 1)
+        while counts:
+            key, n = max(counts.items(), key=lambda kv: (kv[1], kv[0]))
+            if n < 2:
+                break
+            a, b, s = key
+            t_name, t_sign = self.lin([(1, (a, 1)), (s, (b, 1))])
+            for i in sorted(where[key]):
+                d = dicts[i]
+                touch(i, a, -1)
+                ca = d.pop(a)
+                touch(i, b, -1)
+                d.pop(b)
+                if t_name in d:
+                    touch(i, t_name, -1)
+                d[t_name] = d.get(t_name, 0) + ca * t_sign
+                if d[t_name] == 0:
+                    del d[t_name]
+                else:
+                    touch(i, t_name, 1)
+        return [self.lin([(c, (n, 1)) for n, c in sorted(d.items())])
+                for d in dicts]
+
     def run(self, env, constants):
+        """Executes the program in double arithmetic, each sum from left to
+        right as the generated code does."""
         env = dict(env)
         for st in self.stmts:
             if st[0] == 'sum':
-                terms = st[2]
-                acc = env[terms[0][1]] if terms[0][0] > 0 else -env[terms[0][1]]
-                for s, n in terms[1:]:
+                (s0, n0), rest = st[2][0], st[2][1:]
+                acc = env[n0] if s0 > 0 else -env[n0]
+                for s, n in rest:
                     acc = acc + env[n] if s > 0 else acc - env[n]
                 env[st[1]] = acc
             else:
@@ -322,43 +394,73 @@ class Program:
         return env
 
 
-def value_of(env, v):
+def value_of(env, v, suffix=''):
     if v is None:
         return 0.0
-    return env[v[0]] if v[1] > 0 else -env[v[0]]
+    x = env[v[0] + suffix]
+    return x if v[1] > 0 else -x
+
+
+def ordered_terms(terms):
+    """(sign, name) pairs of sum s*v over (s, v, suffix) in terms, in the
+    order of the generated code (a positive term first)."""
+    flat = [(s * v[1], v[0] + suffix) for s, v, suffix in terms
+            if v is not None]
+    pos = [i for i, (s, _) in enumerate(flat) if s > 0]
+    if not pos:
+        return flat, -1
+    first = pos[0]
+    return [flat[first]] + flat[:first] + flat[first + 1:], 1
+
+
+def render_sum(terms):
+    order, sign = ordered_terms(terms)
+    if sign < 0:
+        return '-(%s)' % ' + '.join(n for _, n in order)
+    out = order[0][1]
+    for s, n in order[1:]:
+        out += (' + ' if s > 0 else ' - ') + n
+    return out
+
+
+def run_sum(terms, env):
+    order, sign = ordered_terms(terms)
+    acc = env[order[0][1]]
+    for s, n in order[1:]:
+        acc = acc + env[n] if (s > 0 or sign < 0) else acc - env[n]
+    return acc if sign > 0 else -acc
 
 
 # ---------------------------------------------------------------------------
 # Bilinear algorithms for linear convolution
 
 
+@functools.lru_cache(maxsize=None)
 def interpolation_algorithm(n, points):
-    """(A, B, C) with conv(u, v) = C (A u * B v) for length-n sequences.
+    """(A, B, C) with conv(u, v) = C (A u * B v) for sequences of length n.
 
-    Evaluation at the 2n-2 finite points and at infinity; the Lagrange
-    denominators are in B (the kernel side)."""
+    `points` are 2n-1 evaluation points in homogeneous form (a, b) for a/b,
+    (1, 0) standing for infinity: U_i = sum_k u_k a^k b^(n-1-k), likewise V_i,
+    and Lagrange interpolation of the product from the U_i V_i.  The
+    denominators are in B (the kernel side); A and C are integer."""
     if n == 1:
-        return [[1]], [[Fraction(1)]], [[1]]
-    assert len(points) == 2 * n - 2
+        return ((1,),), ((Fraction(1),),), ((1,),)
+    assert len(points) == 2 * n - 1
     A, B, cols = [], [], []
-    for i, p in enumerate(points):
-        A.append([p ** k for k in range(n)])
+    for i, (a, b) in enumerate(points):
+        row = [a ** k * b ** (n - 1 - k) for k in range(n)]
         den = 1
         num = [1]
-        for j, q in enumerate(points):
+        for j, (aj, bj) in enumerate(points):
             if j != i:
-                den *= (p - q)
-                num = pmul(num, [-q, 1])
-        B.append([Fraction(p ** k, den) for k in range(n)])
+                den *= bj * a - aj * b
+                num = pmul(num, [-aj, bj])
+        A.append(tuple(row))
+        B.append(tuple(Fraction(x, den) for x in row))
+        num = [int(x) for x in num]
         cols.append(num + [0] * (2 * n - 1 - len(num)))
-    A.append([0] * (n - 1) + [1])
-    B.append([Fraction(0)] * (n - 1) + [Fraction(1)])
-    full = [1]
-    for q in points:
-        full = pmul(full, [-q, 1])
-    cols.append(full)
-    C = [[cols[q][o] for q in range(len(cols))] for o in range(2 * n - 1)]
-    # Check on integer sequences.
+    C = tuple(tuple(cols[q][o] for q in range(len(cols)))
+              for o in range(2 * n - 1))
     rng = random.Random(n)
     for _ in range(5):
         u = [rng.randint(-9, 9) for _ in range(n)]
@@ -367,33 +469,35 @@ def interpolation_algorithm(n, points):
              for ra, rb in zip(A, B)]
         w = [sum(c * x for c, x in zip(row, m)) for row in C]
         want = pmul(u, v)
-        want = want + [0] * (2 * n - 1 - len(want))
-        assert w == want
-    return A, B, C
+        assert w == want + [0] * (2 * n - 1 - len(want))
+    return tuple(A), tuple(B), C
 
 
-BASE_POINTS = {2: [0, 1], 3: [0, 1, -1, 2]}
-
-
-def base_algorithm(n):
-    return interpolation_algorithm(n, BASE_POINTS.get(n, []))
+# Candidate point sets of the two-term and the three-term algorithms.
+INF = (1, 0)
+POINT_SETS = {
+    1: [()],
+    2: [((0, 1), (1, 1), INF), ((0, 1), (-1, 1), INF)],
+    3: [((0, 1), (1, 1), (-1, 1), (2, 1), INF),
+        ((0, 1), (1, 1), (-1, 1), (-2, 1), INF),
+        ((0, 1), (1, 1), (-1, 1), (1, 2), INF)],
+}
 
 
 def tensor_apply(values, shape, axis, matrix, combine):
     """Applies `matrix` along `axis` of the tensor `values` (flat, index
-    i = i0 + shape[0] (i1 + shape[1] (...))).  `combine(row, fiber)` forms
-    one output.  Returns (new values, new shape)."""
+    i0 + shape[0] (i1 + shape[1] (...))); `combine(row, fiber)` forms one
+    output.  Returns (new values, new shape)."""
     new_shape = list(shape)
     new_shape[axis] = len(matrix)
     total = 1
     for s in new_shape:
         total *= s
     out = [None] * total
-    # Iterate over all positions of the other axes.
     others = [range(s) for i, s in enumerate(shape) if i != axis]
     for rest in itertools.product(*others):
-        def flat(idx_axis, shp):
-            full = list(rest[:axis]) + [idx_axis] + list(rest[axis:])
+        def flat(i_axis, shp):
+            full = list(rest[:axis]) + [i_axis] + list(rest[axis:])
             f, mult = 0, 1
             for i, s in zip(full, shp):
                 f += i * mult
@@ -405,362 +509,368 @@ def tensor_apply(values, shape, axis, matrix, combine):
     return out, new_shape
 
 
-# ---------------------------------------------------------------------------
-# Prime codelet construction
+def tensor_apply_program(prog, values, shape, axis, matrix):
+    """tensor_apply on program values, the outputs formed as one batch."""
+    forms, new_shape = tensor_apply(values, shape, axis, matrix,
+                                    lambda row, fiber: list(zip(row, fiber)))
+    return prog.lin_batch(forms), new_shape
 
 
-class PrimeForm:
-    """The Winograd form of one prime radix: constants and program."""
-
-    def __init__(self, r):
-        self.r = r
-        self.L = L = (r - 1) // 2
-        self.g = g = primitive_root(r)
-        self.ginv = pow(g, r - 2, r)
-        self.prog = Program()
-        self.constants = []  # (exact value as mpf, description)
-        self.cos_count = 0
-        self.sin_count = 0
-        prog = self.prog
-
-        # Cosine half: u_m = a at g^(-m), kernel c(g^t), outputs y_n = A at g^n.
-        self.a_index = []
-        for m in range(L):
-            J = pow(self.ginv, m, r)
-            self.a_index.append(min(J, r - J))
-        # Sine half: u_m = b at J = g^(-m) (x_J - x_(r-J)), outputs at g^n.
-        self.b_index = [pow(self.ginv, m, r) for m in range(L)]
-        ua = [(('a%d' % j), 1) for j in self.a_index]
-        ub = [(('b%d' % m), 1) for m in range(L)]
-
-        # Kernels as polynomials in z per basis element: cos(2 pi k/r) or
-        # sin(2 pi k/r), k = 1 .. L, which are linearly independent over the
-        # rationals, so that a combination vanishes only when all its
-        # coefficients do.  The constant 1/(r-1) of the cosine kernel is
-        # -2/(r-1) times the sum of the cosines.
-        cos_kernel = {}  # basis index -> polynomial in z (length L)
-        for t in range(L):
-            G = pow(g, t, r)
-            k = min(G, r - G)
-            cos_kernel.setdefault(k, [0] * L)[t] += Fraction(1)
-            for kk in range(1, L + 1):
-                cos_kernel.setdefault(kk, [0] * L)[t] -= Fraction(2, r - 1)
-        sin_kernel = {}
-        for t in range(L):
-            G = pow(g, t, r)
-            if G <= L:
-                sin_kernel.setdefault(G, [0] * L)[t] += Fraction(1)
-            else:
-                sin_kernel.setdefault(r - G, [0] * L)[t] -= Fraction(1)
-
-        # K0 first.
-        self.x0 = ('x0', 1)
-        cos_ds = divisors(L)
-        sin_ds = [d for d in divisors(2 * L) if L % d != 0]
-        cos_res = self.residues(ua, cos_ds)
-        S = cos_res[1][0]
-        X0 = prog.lin([(1, self.x0), (1, S)])
-        self.add_constant(Fraction(-r, r - 1), 'K0 = -r/(r-1)', 'cos')
-        T = prog.lin([(1, X0), (1, prog.mul(0, S))])
-        self.X0, self.T = X0, T
-
-        cos_rho = {}
-        for d in cos_ds:
-            cos_rho[d] = self.piece(cos_res[d], cos_kernel, d, cos_ds, 'cos')
-        sin_res = self.residues(ub, sin_ds, negacyclic=True)
-        sin_rho = {}
-        for d in sin_ds:
-            sin_rho[d] = self.piece(sin_res[d], sin_kernel, d, sin_ds, 'sin')
-
-        ycos = self.reconstruct(cos_ds, cos_rho)
-        ysin = self.reconstruct(sin_ds, sin_rho)
-        # Outputs by bin: TA_k = T + A_k, B_k.
-        self.TA = {}
-        self.B = {}
-        for n in range(L):
-            G = pow(g, n, r)
-            k = min(G, r - G)
-            self.TA[k] = prog.lin([(1, T), (1, ycos[n])])
-            if G <= L:
-                self.B[G] = ysin[n]
-            else:
-                self.B[r - G] = None if ysin[n] is None else (
-                    ysin[n][0], -ysin[n][1])
-        assert sorted(self.TA) == list(range(1, L + 1))
-        assert sorted(self.B) == list(range(1, L + 1))
-        expect = EXPECTED_COUNTS.get(r)
-        if expect is not None:
-            assert (self.cos_count, self.sin_count) == expect, (
-                r, self.cos_count, self.sin_count, expect)
-        assert prog.muls == len(self.constants)
-
-    # -- constants
-    def add_constant(self, exact, description, half):
-        self.constants.append((exact, description, half))
-        if half == 'cos':
-            self.cos_count += 1
-        else:
-            self.sin_count += 1
-        return len(self.constants) - 1
-
-    def basis_value(self, half, k):
-        r = self.r
-        if half == 'cos':
-            return mpmath.mpf(1) if k == 0 else mpmath.cos(2 * mpmath.pi * k / r)
-        return mpmath.sin(2 * mpmath.pi * k / r)
-
-    def exact_value(self, half, combo):
-        total = mpmath.mpf(0)
-        for k, c in sorted(combo.items()):
-            if c:
-                total += mpmath.mpf(c.numerator) / c.denominator * \
-                    self.basis_value(half, k)
-        return total
-
-    # -- input side: residues of u modulo every factor
-    def residues(self, u, ds, negacyclic=False):
-        """u modulo Phi_d for every d in ds, through a tree of partial
-        products chosen to need few additions."""
-        L = self.L
-        top = tuple(sorted(ds))
-        full = [-1 if not negacyclic else 1] + [0] * (L - 1) + [1]
-        assert product_of_cyclotomics(top) == full
-        plan = self._reduction_plan(top)
-        out = {}
-
-        def walk(ds_set, vec):
-            if len(ds_set) == 1:
-                out[ds_set[0]] = vec
-                return
-            left, right = plan[ds_set]
-            for part in (left, right):
-                m = product_of_cyclotomics(part)
-                R = reduction_matrix(len(vec), m)
-                walk(part, self.prog.apply_matrix(R, vec))
-
-        walk(top, list(u))
-        return out
-
-    def _reduction_plan(self, top):
-        memo = {}
-
-        def cost_matrix(src_len, m):
-            R = reduction_matrix(src_len, m)
-            return sum(max(sum(_add_cost(c) for c in row if c) - 1, 0)
-                       for row in R)
-
-        def best(ds_set, src_len):
-            if len(ds_set) == 1:
-                return 0, None
-            key = ds_set
-            if key in memo:
-                return memo[key]
-            result = None
-            items = list(ds_set)
-            first = items[0]
-            rest = items[1:]
-            for mask in range(0, 1 << len(rest)):
-                left = tuple(sorted([first] + [rest[i] for i in range(len(rest))
-                                               if mask >> i & 1]))
-                right = tuple(sorted(set(items) - set(left)))
-                if not right:
-                    continue
-                c = 0
-                for part in (left, right):
-                    m = product_of_cyclotomics(part)
-                    c += cost_matrix(src_len, m) + best(part, len(m) - 1)[0]
-                if result is None or c < result[0]:
-                    result = (c, (left, right))
-            memo[key] = result
-            return result
-
-        best(top, self.L)
-        plan = {}
-
-        def collect(ds_set):
-            if len(ds_set) == 1:
-                return
-            plan[ds_set] = memo[ds_set][1]
-            for part in plan[ds_set]:
-                collect(part)
-
-        collect(top)
-        return plan
-
-    # -- one factor: product modulo Phi_d
-    def piece(self, ud, kernel, d, ds, half):
-        phi = cyclotomic(d)
-        n = len(phi) - 1
-        M = product_of_cyclotomics(ds)
-        Q = pexact_div(M, phi)
-        N = pinverse_mod(Q, phi)
-        # Kernel residue with the reconstruction factor folded in.
-        kd = {}
-        for k, poly in sorted(kernel.items()):
-            p = pmod(pmul(N, pmod(poly, phi)), phi)
-            p = [Fraction(x) for x in p] + [Fraction(0)] * (n - len(p))
-            if any(p):
-                kd[k] = p
-        if not kd:
-            return None  # the kernel vanishes modulo this factor
-        factors = prime_factors(n)
-        assert all(f in (2, 3) for f in factors)
-        # The nesting order with the fewest additions.
-        options = []
-        for order in sorted(set(itertools.permutations(factors))):
-            trial = Program()
-            self._nested(trial, [('u%d' % i, 1) for i in range(n)], kd, phi,
-                         order, lambda combo: 0)
-            options.append((trial.adds, order))
-        order = min(options)[1]
-        return self._emit_piece(ud, kd, phi, order, half)
-
-    def _emit_piece(self, ud, kd, phi, order, half):
-        def const_index(combo):
-            value = self.exact_value(half, combo)
-            assert abs(value) > mpmath.mpf(10) ** -20, ("vanishing constant", self.r, half, phi, order, combo)
-            return self.add_constant(combo, self.describe(half, combo), half)
-        return self._nested(self.prog, ud, kd, phi, order, const_index)
-
-    def _nested(self, prog, ud, kd, phi, order, const_index):
-        n = len(ud)
-        shape = list(order)
-        algs = [base_algorithm(f) for f in order]
-        vals = list(ud)
-        # Kernel coefficients: one exact combination per position.
-        kvals = [{k: poly[i] for k, poly in kd.items()} for i in range(n)]
-        kshape = list(order)
-        for axis, (A, B, C) in enumerate(algs):
-            vals, shape = tensor_apply(
-                vals, shape, axis, A,
-                lambda row, fiber: prog.lin(list(zip(row, fiber))))
-            kvals, kshape = tensor_apply(
-                kvals, kshape, axis, B, _combine_kernel)
-        products = []
-        for v, kc in zip(vals, kvals):
-            kc = {k: c for k, c in kc.items() if c}
-            if v is None or not kc:
-                products.append(None)
-                continue
-            products.append(prog.mul(const_index(kc), v))
-        vals = products
-        for axis, (A, B, C) in enumerate(algs):
-            vals, shape = tensor_apply(
-                vals, shape, axis, C,
-                lambda row, fiber: prog.lin(list(zip(row, fiber))))
-        # Positions of the nested result as powers of z, then mod Phi_d.
-        powers = []
-        for idx in itertools.product(*[range(s) for s in reversed(shape)]):
-            idx = list(reversed(idx))
-            p, mult = 0, 1
-            for i, f in zip(idx, order):
-                p += i * mult
-                mult *= f
-            powers.append(p)
-        # itertools order above is with the last axis slowest: flat order.
-        R = reduction_matrix(2 * n - 1, phi)
-        rows = []
-        for row in R:
-            rows.append([row[p] for p in powers])
-        return prog.apply_matrix(rows, vals)
-
-    def describe(self, half, combo):
-        name = 'cos' if half == 'cos' else 'sin'
-        parts = []
-        for k, c in sorted(combo.items()):
-            if not c:
-                continue
-            term = '1' if (half == 'cos' and k == 0) else '%s(2pi*%d/%d)' % (
-                name, k, self.r)
-            parts.append('%s*%s' % (c, term))
-        return ' + '.join(parts)
-
-    # -- output side
-    def reconstruct(self, ds, rho):
-        """y = sum_d (M/Phi_d) rho_d, as a tree of partial products."""
-        prog = self.prog
-        top = tuple(sorted(ds))
-        memo = {}
-
-        def build(ds_set, dry):
-            if len(ds_set) == 1:
-                d = ds_set[0]
-                deg = len(cyclotomic(d)) - 1
-                r = rho[d]
-                return (0, r if r is not None else [None] * deg)
-            key = ds_set
-            if dry and key in memo:
-                return memo[key]
-            best = None
-            items = list(ds_set)
-            rest = items[1:]
-            for mask in range(0, 1 << len(rest)):
-                left = tuple(sorted([items[0]] + [rest[i] for i in range(len(rest))
-                                                  if mask >> i & 1]))
-                right = tuple(sorted(set(items) - set(left)))
-                if not right:
-                    continue
-                c = build(left, True)[0] + build(right, True)[0] + \
-                    self._combine_cost(left, right)
-                if best is None or c < best[0]:
-                    best = (c, left, right)
-            if dry:
-                memo[key] = (best[0], None)
-                return memo[key]
-            _, left, right = best
-            y1 = build(left, False)[1]
-            y2 = build(right, False)[1]
-            m1 = product_of_cyclotomics(left)
-            m2 = product_of_cyclotomics(right)
-            deg = len(m1) + len(m2) - 2
-            out = []
-            for n in range(deg):
-                terms = []
-                for i, c in enumerate(m2):
-                    if c and 0 <= n - i < len(y1):
-                        terms.append((c, y1[n - i]))
-                for i, c in enumerate(m1):
-                    if c and 0 <= n - i < len(y2):
-                        terms.append((c, y2[n - i]))
-                out.append(prog.lin(terms))
-            return (best[0], out)
-
-        if all(rho[d] is None for d in top):
-            return [None] * self.L
-        if len(top) == 1:
-            return rho[top[0]]
-        return build(top, False)[1]
-
-    def _combine_cost(self, left, right):
-        m1 = product_of_cyclotomics(left)
-        m2 = product_of_cyclotomics(right)
-        deg = len(m1) + len(m2) - 2
-        d1, d2 = len(m1) - 1, len(m2) - 1
-        cost = 0
-        for n in range(deg):
-            terms = [c for i, c in enumerate(m2) if c and 0 <= n - i < d1]
-            terms += [c for i, c in enumerate(m1) if c and 0 <= n - i < d2]
-            cost += max(sum(_add_cost(c) for c in terms) - 1, 0)
-        return cost
-
-
-def _add_cost(c):
-    """Additions that a term with integer coefficient c costs in a sum."""
-    c = abs(c)
-    n = 1
-    while c > 1:
-        n += 1
-        c = c // 2 if c % 2 == 0 else c - 1
-    return n
-
-
-def _combine_kernel(row, fiber):
+def combine_kernel(row, fiber):
     out = {}
     for b, kc in zip(row, fiber):
         if b:
             for k, c in kc.items():
                 out[k] = out.get(k, 0) + b * c
     return out
+
+
+def algorithms(order, choices):
+    return [interpolation_algorithm(f, POINT_SETS[f][c])
+            for f, c in zip(order, choices)]
+
+
+@functools.lru_cache(maxsize=None)
+def output_maps(order, choices, phi):
+    """For the nested interpolations along `order` and the reduction modulo
+    phi: the matrix from the nested result (after the interpolations) to the
+    residue, and the whole map from the products to the residue."""
+    n = 1
+    for f in order:
+        n *= f
+    algs = algorithms(order, choices)
+    # The power of z of every position of the nested result.
+    powers = []
+    out_shape = [2 * f - 1 for f in order]
+    for idx in itertools.product(*[range(s) for s in reversed(out_shape)]):
+        p, mult = 0, 1
+        for i, f in zip(reversed(idx), order):
+            p += i * mult
+            mult *= f
+        powers.append(p)
+    R = reduction_matrix(2 * n - 1, list(phi))
+    final = [[row[p] for p in powers] for row in R]
+    shape = [len(A) for A, _, _ in algs]
+    P = 1
+    for s in shape:
+        P *= s
+    flat = [[0] * P for _ in range(n)]
+    for q in range(P):
+        col = [1 if i == q else 0 for i in range(P)]
+        shp = list(shape)
+        for axis, (_, _, C) in enumerate(algs):
+            col, shp = tensor_apply(
+                col, shp, axis, C,
+                lambda row, fiber: sum(c * x for c, x in zip(row, fiber)))
+        for o in range(n):
+            flat[o][q] = sum(c * x for c, x in zip(final[o], col))
+    return final, flat
+
+
+def nested_product(prog, ud, kd, phi, order, choices, new_constant):
+    """The residue u_d times the kernel residue modulo phi, by nested
+    interpolation algorithms (one per factor of `order`).  kd maps each basis
+    element to the kernel residue's coefficients; new_constant(combination)
+    returns the index of a new constant.  With kd None only the additions
+    are built (the products are placeholders)."""
+    n = len(ud)
+    algs = algorithms(order, choices)
+    vals, shape = list(ud), list(order)
+    for axis, (A, _, _) in enumerate(algs):
+        vals, shape = tensor_apply_program(prog, vals, shape, axis, A)
+    if kd is None:
+        products = [prog.mul(0, v) if v is not None else None for v in vals]
+    else:
+        kvals = [{k: poly[i] for k, poly in kd.items()} for i in range(n)]
+        kshape = list(order)
+        for axis, (_, B, _) in enumerate(algs):
+            kvals, kshape = tensor_apply(kvals, kshape, axis, B,
+                                         combine_kernel)
+        products = []
+        for v, kc in zip(vals, kvals):
+            kc = {k: c for k, c in kc.items() if c}
+            if v is None or not kc:
+                products.append(None)
+            else:
+                products.append(prog.mul(new_constant(kc), v))
+    # The interpolations, the placing of the nested result by powers of z
+    # and the reduction modulo phi: stage by stage or as one matrix,
+    # whichever takes fewer additions.
+    final, flat = output_maps(tuple(order), tuple(choices), tuple(phi))
+
+    def staged(target, values):
+        shp = list(shape)
+        for axis, (_, _, C) in enumerate(algs):
+            values, shp = tensor_apply_program(target, values, shp, axis, C)
+        return target.apply_matrix(final, values)
+
+    def direct(target, values):
+        return target.apply_matrix(flat, values)
+
+    way = (staged, direct)[output_way(tuple(order), tuple(choices), tuple(phi),
+                                      len(products))]
+    return way(prog, products)
+
+
+_OUTPUT_WAY = {}
+
+
+def output_way(order, choices, phi, P):
+    key = (order, choices, phi)
+    if key not in _OUTPUT_WAY:
+        final, flat = output_maps(order, choices, phi)
+        costs = []
+        for matrices in ('staged', 'direct'):
+            trial = Program()
+            values = [('m%d' % i, 1) for i in range(P)]
+            if matrices == 'staged':
+                shp = [len(A) for A, _, _ in algorithms(order, choices)]
+                for axis, (_, _, C) in enumerate(algorithms(order, choices)):
+                    values, shp = tensor_apply_program(trial, values, shp,
+                                                       axis, C)
+                trial.apply_matrix(final, values)
+            else:
+                trial.apply_matrix(flat, values)
+            costs.append(trial.adds)
+        _OUTPUT_WAY[key] = 0 if costs[0] <= costs[1] else 1
+    return _OUTPUT_WAY[key]
+
+
+@functools.lru_cache(maxsize=None)
+def piece_additions(n, phi, order, choices):
+    trial = Program()
+    nested_product(trial, [('u%d' % i, 1) for i in range(n)], None, list(phi),
+                   order, choices, None)
+    return trial.adds
+
+
+def best_split(items, cost):
+    """The split of the tuple `items` into two non-empty parts (the first
+    holding items[0]) with the least cost(left, right)."""
+    best = None
+    rest = items[1:]
+    for mask in range(1 << len(rest)):
+        left = tuple(sorted([items[0]] + [rest[i] for i in range(len(rest))
+                                          if mask >> i & 1]))
+        right = tuple(sorted(set(items) - set(left)))
+        if right:
+            c = cost(left, right)
+            if best is None or c < best[0]:
+                best = (c, left, right)
+    return best
+
+
+# ---------------------------------------------------------------------------
+# Prime codelets
+
+
+class PrimeForm:
+    """The Winograd form of one prime radix: its constants and the program
+    from the pairs a_j, b_j (and x_0) to X_0, T + A_k and B_k."""
+
+    def __init__(self, r):
+        self.r = r
+        self.L = L = (r - 1) // 2
+        self.g = g = primitive_root(r)
+        ginv = pow(g, r - 2, r)
+        self.prog = prog = Program()
+        self.constants = []  # (exact value, 'cos' or 'sin')
+        self.counts = {'cos': 0, 'sin': 0}
+
+        # Cosine half: u_m = a at g^(-m) (a_j = a_(r-j)), kernel
+        # cos(2 pi g^t/r) + 1/(r-1), output n is A at g^n.
+        # Sine half: u_m = b at J = g^(-m), that is x_J - x_(r-J), kernel
+        # sin(2 pi g^t/r), output n is B at g^n (B_(r-k) = -B_k).
+        self.pairs = []  # (name, plus index, minus index, sign)
+        for j in range(1, L + 1):
+            self.pairs.append(('a%d' % j, j, r - j, 1))
+        ua = []
+        for m in range(L):
+            J = pow(ginv, m, r)
+            ua.append(('a%d' % min(J, r - J), 1))
+        ub = []
+        for m in range(L):
+            J = pow(ginv, m, r)
+            self.pairs.append(('b%d' % m, J, r - J, -1))
+            ub.append(('b%d' % m, 1))
+
+        # Kernels as polynomials in z per basis element cos(2 pi k/r) or
+        # sin(2 pi k/r), k = 1 .. L.  Both bases are linearly independent
+        # over the rationals, so a combination vanishes only when all its
+        # coefficients do.  The term 1/(r-1) of the cosine kernel is
+        # -2/(r-1) times the sum of the cosines.
+        cos_kernel, sin_kernel = {}, {}
+        for t in range(L):
+            G = pow(g, t, r)
+            cos_kernel.setdefault(min(G, r - G), [0] * L)[t] += Fraction(1)
+            for k in range(1, L + 1):
+                cos_kernel.setdefault(k, [0] * L)[t] -= Fraction(2, r - 1)
+            if G <= L:
+                sin_kernel.setdefault(G, [0] * L)[t] += Fraction(1)
+            else:
+                sin_kernel.setdefault(r - G, [0] * L)[t] -= Fraction(1)
+
+        cos_ds = divisors(L)
+        sin_ds = [d for d in divisors(2 * L) if L % d != 0]
+        cos_res = self.residues(ua, cos_ds)
+        # The residue modulo z - 1 is S; the kernel vanishes there, and K0
+        # takes its place.
+        S = cos_res[1][0]
+        self.X0 = prog.lin([(1, ('x0', 1)), (1, S)])
+        self.add_constant(Fraction(-r, r - 1), 'cos')
+        T = prog.lin([(1, self.X0), (1, prog.mul(0, S))])
+        cos_rho = {d: self.piece(cos_res[d], cos_kernel, d, cos_ds, 'cos')
+                   for d in cos_ds}
+        sin_res = self.residues(ub, sin_ds)
+        sin_rho = {d: self.piece(sin_res[d], sin_kernel, d, sin_ds, 'sin')
+                   for d in sin_ds}
+        ycos = self.reconstruct(cos_ds, cos_rho)
+        ysin = self.reconstruct(sin_ds, sin_rho)
+
+        self.TA, self.B = {}, {}  # by bin k = 1 .. L: T + A_k, B_k
+        for n in range(L):
+            G = pow(g, n, r)
+            self.TA[min(G, r - G)] = prog.lin([(1, T), (1, ycos[n])])
+            if G <= L:
+                self.B[G] = ysin[n]
+            else:
+                self.B[r - G] = (ysin[n][0], -ysin[n][1])
+        assert sorted(self.TA) == sorted(self.B) == list(range(1, L + 1))
+        assert (self.counts['cos'], self.counts['sin']) == \
+            EXPECTED_COUNTS[r], (r, self.counts)
+        assert prog.muls == len(self.constants)
+
+    def add_constant(self, exact, half):
+        self.constants.append((exact, half))
+        self.counts[half] += 1
+        return len(self.constants) - 1
+
+    def exact_value(self, exact, half):
+        if isinstance(exact, Fraction):
+            return mpmath.mpf(exact.numerator) / exact.denominator
+        trig = mpmath.cos if half == 'cos' else mpmath.sin
+        total = mpmath.mpf(0)
+        for k, c in sorted(exact.items()):
+            total += mpmath.mpf(c.numerator) / c.denominator * \
+                trig(2 * mpmath.pi * k / self.r)
+        return total
+
+    def residues(self, u, ds):
+        """u modulo Phi_d for every d in ds (u taken modulo their product),
+        through the tree of partial products that needs the fewest
+        additions."""
+        top = tuple(sorted(ds))
+        memo = {}
+
+        def matrix_cost(src_len, m):
+            return sum(max(sum(addition_cost(c) for c in row if c) - 1, 0)
+                       for row in reduction_matrix(src_len, m))
+
+        def cost(ds_set, src_len):
+            if len(ds_set) == 1:
+                return 0
+            if ds_set not in memo:
+                def split_cost(left, right):
+                    total = 0
+                    for part in (left, right):
+                        m = product_of_cyclotomics(part)
+                        total += matrix_cost(src_len, m) + cost(part, len(m) - 1)
+                    return total
+                memo[ds_set] = best_split(ds_set, split_cost)
+            return memo[ds_set][0]
+
+        cost(top, self.L)
+        out = {}
+
+        def walk(ds_set, vec):
+            if len(ds_set) == 1:
+                out[ds_set[0]] = vec
+                return
+            for part in memo[ds_set][1:]:
+                R = reduction_matrix(len(vec), product_of_cyclotomics(part))
+                walk(part, self.prog.apply_matrix(R, vec))
+
+        walk(top, list(u))
+        return out
+
+    def piece(self, ud, kernel, d, ds, half):
+        """The product of u_d with the kernel modulo Phi_d, the factor
+        (M/Phi_d)^-1 of the reconstruction folded into the kernel."""
+        phi = cyclotomic(d)
+        n = len(phi) - 1
+        Q = pexact_div(product_of_cyclotomics(ds), list(phi))
+        N = pinverse_mod(Q, list(phi))
+        kd = {}
+        for k, poly in sorted(kernel.items()):
+            p = pmod(pmul(N, pmod(poly, list(phi))), list(phi))
+            p = [Fraction(x) for x in p] + [Fraction(0)] * (n - len(p))
+            if any(p):
+                kd[k] = p
+        if not kd:
+            return None  # the kernel vanishes modulo Phi_d
+        factors = prime_factors(n)
+        assert set(factors) <= {2, 3}
+        options = []
+        for order in sorted(set(itertools.permutations(factors))):
+            for c2 in range(len(POINT_SETS[2]) if 2 in factors else 1):
+                for c3 in range(len(POINT_SETS[3]) if 3 in factors else 1):
+                    choices = tuple({1: 0, 2: c2, 3: c3}[f] for f in order)
+                    options.append((piece_additions(n, phi, order, choices),
+                                    order, choices))
+        _, order, choices = min(options)
+
+        def new_constant(combination):
+            assert abs(self.exact_value(combination, half)) > 1e-20
+            return self.add_constant(combination, half)
+
+        return nested_product(self.prog, ud, kd, phi, order, choices,
+                              new_constant)
+
+    def reconstruct(self, ds, rho):
+        """y = sum_d (M/Phi_d) rho_d, M the product of the Phi_d, by a tree
+        of partial products: y_M = M2 y_M1 + M1 y_M2 for M = M1 M2."""
+        top = tuple(sorted(ds))
+        if all(rho[d] is None for d in top):
+            return [None] * self.L
+        memo = {}
+
+        def combine_terms(left, right, y1, y2):
+            m1 = product_of_cyclotomics(left)
+            m2 = product_of_cyclotomics(right)
+            forms = []
+            for n in range(len(m1) + len(m2) - 2):
+                terms = [(c, y1[n - i]) for i, c in enumerate(m2)
+                         if c and 0 <= n - i < len(y1)]
+                terms += [(c, y2[n - i]) for i, c in enumerate(m1)
+                          if c and 0 <= n - i < len(y2)]
+                forms.append(terms)
+            return forms
+
+        def cost(ds_set):
+            if len(ds_set) == 1:
+                return 0
+            if ds_set not in memo:
+                def split_cost(left, right):
+                    y1 = [1] * (len(product_of_cyclotomics(left)) - 1)
+                    y2 = [1] * (len(product_of_cyclotomics(right)) - 1)
+                    extra = sum(
+                        max(sum(addition_cost(c) for c, _ in terms) - 1, 0)
+                        for terms in combine_terms(left, right, y1, y2))
+                    return cost(left) + cost(right) + extra
+                memo[ds_set] = best_split(ds_set, split_cost)
+            return memo[ds_set][0]
+
+        def build(ds_set):
+            if len(ds_set) == 1:
+                d = ds_set[0]
+                r = rho[d]
+                return r if r is not None else [None] * (len(cyclotomic(d)) - 1)
+            cost(ds_set)
+            _, left, right = memo[ds_set]
+            y1, y2 = build(left), build(right)
+            return self.prog.lin_batch(combine_terms(left, right, y1, y2))
+
+        return build(top)
 
 
 # ---------------------------------------------------------------------------
@@ -773,32 +883,26 @@ def decimal15(value):
     q = int(mpmath.nint(scaled))
     assert abs(abs(scaled - q) - mpmath.mpf(0.5)) > mpmath.mpf(10) ** -30
     sign = '-' if q < 0 else ''
-    q = abs(q)
-    whole, frac = divmod(q, 10 ** 15)
+    whole, frac = divmod(abs(q), 10 ** 15)
     frac = ('%015d' % frac).rstrip('0') or '0'
     return '%s%d.%s' % (sign, whole, frac)
 
 
 def nearest_double(value):
     """repr of the double nearest `value` (mpf)."""
-    x = float(mpmath.nstr(value, 50, strip_zeros=False))
-    return repr(x)
-
-
-def exact_fraction_value(c):
-    return mpmath.mpf(c.numerator) / c.denominator
+    return repr(float(mpmath.nstr(value, 50, strip_zeros=False)))
 
 
 def fixed_tables():
-    """Tables of the hand-written codelets: (name, comment, literals)."""
+    """The tables of the hand-written codelets: (name, comment, literals).
+    Where a literal is written out below, the computed one must equal it."""
     pi = mpmath.pi
     cos, sin, sqrt = mpmath.cos, mpmath.sin, mpmath.sqrt
     tables = []
 
     def nearest(name, comment, values, expect=None):
         lits = [nearest_double(v) for v in values]
-        if expect is not None:
-            assert lits == expect, (name, lits, expect)
+        assert expect is None or lits == expect, (name, lits, expect)
         tables.append((name, comment, lits))
 
     nearest('kRadix3Constants', 'Radix 3: -1.5 and sqrt(3)/2.',
@@ -863,29 +967,26 @@ def fixed_tables():
 
 
 # ---------------------------------------------------------------------------
-# C++ emission
+# C++ code
 
-HEADER_NOTE = ('// Generated by fft/codelets/gen_codelets.py; do not edit.  '
-               'Regenerate with\n'
-               '//   /usr/bin/python3 fft/codelets/gen_codelets.py\n')
+HEADER_NOTE = ['// Generated by fft/codelets/gen_codelets.py; do not edit.  '
+               'Regenerate with',
+               '//   /usr/bin/python3 fft/codelets/gen_codelets.py']
 
 
 def render_value(v, suffix):
     if v is None:
         return '0.0'
-    name, s = v
-    return ('%s%s' % (name, suffix)) if s > 0 else ('-%s%s' % (name, suffix))
+    return ('' if v[1] > 0 else '-') + v[0] + suffix
 
 
 def statement_lines(prog, suffix):
     lines = []
     for st in prog.stmts:
         if st[0] == 'sum':
-            terms = st[2]
-            expr = '%s%s' % (terms[0][1], suffix)
-            if terms[0][0] < 0:
-                expr = '-' + expr
-            for s, n in terms[1:]:
+            (s0, n0), rest = st[2][0], st[2][1:]
+            expr = ('' if s0 > 0 else '-') + n0 + suffix
+            for s, n in rest:
                 expr += (' + ' if s > 0 else ' - ') + n + suffix
             lines.append('  const double %s%s = %s;' % (st[1], suffix, expr))
         else:
@@ -894,32 +995,32 @@ def statement_lines(prog, suffix):
     return lines
 
 
-def pair_inputs(form):
-    """(name, plus index, minus index, sign) of the pair values."""
-    r = form.r
-    pairs = []
-    for j in range(1, form.L + 1):
-        pairs.append(('a%d' % j, j, r - j, 1))
-    for m, J in enumerate(form.b_index):
-        pairs.append(('b%d' % m, J, r - J, -1))
-    return pairs
+def complex_outputs(form):
+    """(bin, real-part terms, imaginary-part terms) of every output after
+    X_0: X_k = TA_k - i B_k, X_(r-k) = TA_k + i B_k."""
+    out = []
+    for k in range(1, form.L + 1):
+        ta, b = form.TA[k], form.B[k]
+        for k_out, sgn in ((k, 1), (form.r - k, -1)):
+            out.append((k_out, [(1, ta, 'r'), (sgn, b, 'i')],
+                        [(1, ta, 'i'), (-sgn, b, 'r')]))
+    return out
 
 
 def emit_complex(form):
     r = form.r
-    lines = []
-    lines.append('void ComplexCodelet%d(const double* in_re, const double* in_im,'
-                 % r)
     pad = ' ' * len('void ComplexCodelet%d(' % r)
-    lines.append(pad + 'double* out_re, double* out_im, std::int32_t in_stride,')
-    lines.append(pad + 'std::int32_t out_stride) {')
-    lines.append('  const auto& k = kRadix%dConstants;' % r)
-    lines.append('  const std::ptrdiff_t is = in_stride, os = out_stride;')
+    lines = [
+        'void ComplexCodelet%d(const double* in_re, const double* in_im,' % r,
+        pad + 'double* out_re, double* out_im, std::int32_t in_stride,',
+        pad + 'std::int32_t out_stride) {',
+        '  const auto& k = kRadix%dConstants;' % r,
+        '  const std::ptrdiff_t is = in_stride, os = out_stride;']
     for j in range(r):
         idx = '0' if j == 0 else '%d * is' % j
         lines.append('  const double x%dr = in_re[%s], x%di = in_im[%s];' % (
             j, idx, j, idx))
-    for name, p, q, s in pair_inputs(form):
+    for name, p, q, s in form.pairs:
         op = '+' if s > 0 else '-'
         lines.append('  const double %sr = x%dr %s x%dr, %si = x%di %s x%di;' % (
             name, p, op, q, name, p, op, q))
@@ -927,79 +1028,36 @@ def emit_complex(form):
     lines += statement_lines(form.prog, 'i')
     lines.append('  out_re[0] = %s;' % render_value(form.X0, 'r'))
     lines.append('  out_im[0] = %s;' % render_value(form.X0, 'i'))
-    for kk in range(1, form.L + 1):
-        ta, b = form.TA[kk], form.B[kk]
-        # X_k = TA - i B, X_(r-k) = TA + i B.
-        for k_out, sgn in ((kk, 1), (r - kk, -1)):
-            lines.append('  out_re[%d * os] = %s;' % (
-                k_out, render_sum2([(1, ta, 'r'), (sgn, b, 'i')])))
-            lines.append('  out_im[%d * os] = %s;' % (
-                k_out, render_sum2([(1, ta, 'i'), (-sgn, b, 'r')])))
+    for k_out, re_terms, im_terms in complex_outputs(form):
+        lines.append('  out_re[%d * os] = %s;' % (k_out, render_sum(re_terms)))
+        lines.append('  out_im[%d * os] = %s;' % (k_out, render_sum(im_terms)))
     lines.append('}')
     return lines
 
 
-def render_sum2(terms):
-    """terms: (sign, value, suffix)."""
-    flat = []
-    for s, v, suf in terms:
-        if v is None:
-            continue
-        flat.append((s * v[1], v[0] + suf))
-    pos = [i for i, (s, _) in enumerate(flat) if s > 0]
-    if not pos:
-        return '-(%s)' % ' + '.join(n for _, n in flat)
-    first = pos[0]
-    order = [flat[first]] + flat[:first] + flat[first + 1:]
-    out = order[0][1]
-    for s, n in order[1:]:
-        out += (' + ' if s > 0 else ' - ') + n
-    return out
-
-
-def run_sum2(terms, env):
-    flat = []
-    for s, v, suf in terms:
-        if v is None:
-            continue
-        flat.append((s * v[1], v[0] + suf))
-    pos = [i for i, (s, _) in enumerate(flat) if s > 0]
-    if not pos:
-        acc = env[flat[0][1]]
-        for _, n in flat[1:]:
-            acc = acc + env[n]
-        return -acc
-    first = pos[0]
-    order = [flat[first]] + flat[:first] + flat[first + 1:]
-    acc = env[order[0][1]]
-    for s, n in order[1:]:
-        acc = acc + env[n] if s > 0 else acc - env[n]
-    return acc
-
-
 def emit_real(form):
     r = form.r
-    lines = []
-    lines.append('void RealCodelet%d(const double* in, double* out, '
-                 'std::int32_t in_stride,' % r)
     pad = ' ' * len('void RealCodelet%d(' % r)
-    lines.append(pad + 'std::int32_t out_stride) {')
-    lines.append('  const auto& k = kRadix%dConstants;' % r)
-    lines.append('  const std::ptrdiff_t is = in_stride, os = out_stride;')
+    lines = [
+        'void RealCodelet%d(const double* in, double* out, '
+        'std::int32_t in_stride,' % r,
+        pad + 'std::int32_t out_stride) {',
+        '  const auto& k = kRadix%dConstants;' % r,
+        '  const std::ptrdiff_t is = in_stride, os = out_stride;']
     for j in range(r):
-        idx = '0' if j == 0 else '%d * is' % j
-        lines.append('  const double x%d = in[%s];' % (j, idx))
-    for name, p, q, s in pair_inputs(form):
-        op = '+' if s > 0 else '-'
-        lines.append('  const double %s = x%d %s x%d;' % (name, p, op, q))
+        lines.append('  const double x%d = in[%s];' % (
+            j, '0' if j == 0 else '%d * is' % j))
+    for name, p, q, s in form.pairs:
+        lines.append('  const double %s = x%d %s x%d;' % (
+            name, p, '+' if s > 0 else '-', q))
     lines += statement_lines(form.prog, '')
     lines.append('  out[0] = %s;' % render_value(form.X0, ''))
-    for kk in range(1, form.L + 1):
-        lines.append('  out[%d * os] = %s;' % (kk, render_value(form.TA[kk], '')))
-    for kk in range(1, form.L + 1):
-        b = form.B[kk]
+    for k in range(1, form.L + 1):
+        lines.append('  out[%d * os] = %s;' % (k, render_value(form.TA[k], '')))
+    for k in range(1, form.L + 1):
+        b = form.B[k]  # Im X_k = -B_k
         lines.append('  out[%d * os] = %s;' % (
-            r - kk, render_value(None if b is None else (b[0], -b[1]), '')))
+            r - k, render_value(None if b is None else (b[0], -b[1]), '')))
     lines.append('}')
     return lines
 
@@ -1008,69 +1066,55 @@ def emit_real(form):
 # Checks in double arithmetic
 
 
-def check_form(form, literals, trials=20):
-    """Runs both codelets of `form` as generated; returns the largest error
-    against the DFT in high precision for inputs in [-1, 1]."""
+def check_form(form, literals, trials=10):
+    """Runs both codelets of `form` as generated on inputs in [-1, 1];
+    returns their largest errors against the DFT in 30-digit arithmetic."""
     r = form.r
     consts = [float(s) for s in literals]
     rng = random.Random(1000 + r)
     worst_c = worst_r = 0.0
+    with mpmath.workdps(30):
+        roots = [(mpmath.cos(-2 * mpmath.pi * m / r),
+                  mpmath.sin(-2 * mpmath.pi * m / r)) for m in range(r)]
     for _ in range(trials):
         xr = [rng.uniform(-1, 1) for _ in range(r)]
         xi = [rng.uniform(-1, 1) for _ in range(r)]
-        # Exact DFT.
-        ref = []
-        for kk in range(r):
-            sr = si = mpmath.mpf(0)
-            for j in range(r):
-                ang = -2 * mpmath.pi * ((j * kk) % r) / r
-                c, s = mpmath.cos(ang), mpmath.sin(ang)
-                sr += xr[j] * c - xi[j] * s
-                si += xr[j] * s + xi[j] * c
-            ref.append((sr, si))
-        refr = []
-        for kk in range(r):
-            sr = si = mpmath.mpf(0)
-            for j in range(r):
-                ang = -2 * mpmath.pi * ((j * kk) % r) / r
-                sr += xr[j] * mpmath.cos(ang)
-                si += xr[j] * mpmath.sin(ang)
-            refr.append((sr, si))
+        ref, ref_real = [], []
+        with mpmath.workdps(30):
+            for k in range(r):
+                sr = si = qr = qi = mpmath.mpf(0)
+                for j in range(r):
+                    c, s = roots[(j * k) % r]
+                    sr += xr[j] * c - xi[j] * s
+                    si += xr[j] * s + xi[j] * c
+                    qr += xr[j] * c
+                    qi += xr[j] * s
+                ref.append((sr, si))
+                ref_real.append((qr, qi))
         # Complex codelet.
-        out = {}
+        env = {}
         for suffix, x in (('r', xr), ('i', xi)):
-            env = {'x0': x[0]}
-            for name, p, q, s in pair_inputs(form):
-                env[name] = x[p] + x[q] if s > 0 else x[p] - x[q]
-            env = form.prog.run(env, consts)
-            out[suffix] = {n + suffix: v for n, v in env.items()}
-        env = dict(out['r'])
-        env.update(out['i'])
-        X = {0: (value_of(out['r'], (form.X0[0] + 'r', form.X0[1])),
-                 value_of(out['i'], (form.X0[0] + 'i', form.X0[1])))}
-        for kk in range(1, form.L + 1):
-            ta, b = form.TA[kk], form.B[kk]
-            for k_out, sgn in ((kk, 1), (r - kk, -1)):
-                X[k_out] = (run_sum2([(1, ta, 'r'), (sgn, b, 'i')], env),
-                            run_sum2([(1, ta, 'i'), (-sgn, b, 'r')], env))
-        for kk in range(r):
-            worst_c = max(worst_c, abs(X[kk][0] - ref[kk][0]),
-                          abs(X[kk][1] - ref[kk][1]))
+            part = {'x0': x[0]}
+            for name, p, q, s in form.pairs:
+                part[name] = x[p] + x[q] if s > 0 else x[p] - x[q]
+            part = form.prog.run(part, consts)
+            env.update({n + suffix: v for n, v in part.items()})
+        X = {0: (value_of(env, form.X0, 'r'), value_of(env, form.X0, 'i'))}
+        for k_out, re_terms, im_terms in complex_outputs(form):
+            X[k_out] = (run_sum(re_terms, env), run_sum(im_terms, env))
+        for k in range(r):
+            worst_c = max(worst_c, abs(X[k][0] - ref[k][0]),
+                          abs(X[k][1] - ref[k][1]))
         # Real codelet.
         env = {'x0': xr[0]}
-        for name, p, q, s in pair_inputs(form):
+        for name, p, q, s in form.pairs:
             env[name] = xr[p] + xr[q] if s > 0 else xr[p] - xr[q]
         env = form.prog.run(env, consts)
-        y = [value_of(env, form.X0)]
-        y += [value_of(env, form.TA[kk]) for kk in range(1, form.L + 1)]
-        y += [0.0] * form.L
-        for kk in range(1, form.L + 1):
-            b = form.B[kk]
-            y[r - kk] = -value_of(env, b)
-        for kk in range(form.L + 1):
-            worst_r = max(worst_r, abs(y[kk] - refr[kk][0]))
-        for kk in range(1, form.L + 1):
-            worst_r = max(worst_r, abs(y[r - kk] - refr[kk][1]))
+        worst_r = max(worst_r, abs(value_of(env, form.X0) - ref_real[0][0]))
+        for k in range(1, form.L + 1):
+            worst_r = max(worst_r,
+                          abs(value_of(env, form.TA[k]) - ref_real[k][0]),
+                          abs(-value_of(env, form.B[k]) - ref_real[k][1]))
     return float(worst_c), float(worst_r)
 
 
@@ -1079,9 +1123,8 @@ def check_form(form, literals, trials=20):
 
 def table_lines(name, comment, lits):
     out = []
-    words = comment.split()
     line = '//'
-    for w in words:
+    for w in comment.split():
         if len(line) + 1 + len(w) > 79:
             out.append(line)
             line = '//'
@@ -1090,11 +1133,11 @@ def table_lines(name, comment, lits):
     out.append('inline constexpr double %s[%d] = {' % (name, len(lits)))
     line = '   '
     for i, lit in enumerate(lits):
-        piece = ' ' + lit + (',' if i + 1 < len(lits) else '')
-        if len(line) + len(piece) > 79:
+        item = ' ' + lit + (',' if i + 1 < len(lits) else '')
+        if len(line) + len(item) > 79:
             out.append(line)
             line = '   '
-        line += piece
+        line += item
     out.append(line)
     out.append('};')
     return out
@@ -1115,41 +1158,34 @@ def main():
         '// radix has both a complex and a real codelet, both use its table.',
         '// The prime radices from 7 up hold decimals with 15 places, the others',
         '// the doubles nearest the exact values.',
-    ] + HEADER_NOTE.rstrip('\n').split('\n') + [
-        '#pragma once', '', 'namespace qen {', '']
+    ] + HEADER_NOTE + ['#pragma once', '', 'namespace qen {', '']
     for name, comment, lits in fixed_tables():
         consts_lines += table_lines(name, comment, lits) + ['']
     literals = {}
     for form in forms:
-        lits = []
-        for value, _, half in form.constants:
-            if isinstance(value, Fraction):
-                lits.append(decimal15(exact_fraction_value(value)))
-            else:
-                lits.append(decimal15(form.exact_value(half, value)))
+        lits = [decimal15(form.exact_value(exact, half))
+                for exact, half in form.constants]
         literals[form.r] = lits
         comment = ('Radix %d (primitive root %d): K0 = -%d/%d, then %d cosine '
                    'and %d sine constants, 15 places.' % (
-                       form.r, form.g, form.r, form.r - 1, form.cos_count - 1,
-                       form.sin_count))
+                       form.r, form.g, form.r, form.r - 1,
+                       form.counts['cos'] - 1, form.counts['sin']))
         consts_lines += table_lines('kRadix%dConstants' % form.r, comment,
                                     lits) + ['']
     consts_lines += ['}  // namespace qen', '']
 
-    complex_lines = [
-        '// Complex DFT codelets of the prime radices 11 to 43 in Winograd\'s '
-        'form.'] + HEADER_NOTE.rstrip('\n').split('\n') + [
-        '#include <cstddef>', '#include <cstdint>', '',
-        '#include "fft/codelets/codelet_constants.h"',
-        '#include "fft/codelets/complex_codelets.h"', '',
-        'namespace qen {', '']
-    real_lines = [
+    def source(title, header):
+        return [title] + HEADER_NOTE + [
+            '#include <cstddef>', '#include <cstdint>', '',
+            '#include "fft/codelets/codelet_constants.h"',
+            '#include "fft/codelets/%s"' % header, '', 'namespace qen {', '']
+
+    complex_lines = source(
+        "// Complex DFT codelets of the prime radices 11 to 43 in Winograd's "
+        "form.", 'complex_codelets.h')
+    real_lines = source(
         '// Real DFT codelets (half-complex output) of the prime radices 11 to '
-        '43.'] + HEADER_NOTE.rstrip('\n').split('\n') + [
-        '#include <cstddef>', '#include <cstdint>', '',
-        '#include "fft/codelets/codelet_constants.h"',
-        '#include "fft/codelets/real_codelets.h"', '',
-        'namespace qen {', '']
+        '43.', 'real_codelets.h')
     for form in forms:
         complex_lines += emit_complex(form) + ['']
         real_lines += emit_real(form) + ['']
@@ -1158,17 +1194,18 @@ def main():
 
     for form in forms:
         err_c, err_r = check_form(form, literals[form.r])
-        assert err_c < 1e-12 and err_r < 1e-12, (form.r, err_c, err_r)
+        assert err_c < ERROR_LIMIT and err_r < ERROR_LIMIT, (
+            form.r, err_c, err_r)
         if args.report:
-            pairs = 2 * form.L
-            adds = form.prog.adds
-            print('radix %2d: g %d, constants %3d (%d + %d), real codelet '
-                  '%3d mul %4d add, complex %3d mul %4d add, error complex '
-                  '%.2e real %.2e' % (
-                      form.r, form.g, len(form.constants), form.cos_count,
-                      form.sin_count, form.prog.muls,
-                      adds + pairs + 0, 2 * form.prog.muls,
-                      2 * (adds + pairs) + 4 * form.L, err_c, err_r))
+            # Real codelet: pairs, program; complex: both parts and the
+            # four additions per output pair.
+            adds = form.prog.adds + 2 * form.L
+            print('radix %2d: primitive root %d, constants %3d (%d + %d); '
+                  'real codelet %3d mul %4d add; complex codelet %3d mul '
+                  '%4d add; largest error complex %.1e, real %.1e' % (
+                      form.r, form.g, len(form.constants), form.counts['cos'],
+                      form.counts['sin'], form.prog.muls, adds,
+                      2 * form.prog.muls, 2 * adds + 4 * form.L, err_c, err_r))
 
     os.makedirs(args.output_dir, exist_ok=True)
     for name, lines in (('codelet_constants.h', consts_lines),

@@ -15,11 +15,13 @@
 // half-complex spectrum goes to out[(j*r + k)*out_stride], k = 0 .. r-1.
 // howmany <= 0 does nothing.  Output and input must not overlap.
 //
-// RealFirstPassTable holds the pass of every codelet radix at its index and
-// null elsewhere.
+// RealFirstPassTable (fft/passes.h) holds the pass of every codelet radix at
+// its index and null elsewhere.
 #pragma once
 
 #include <cstdint>
+
+#include "fft/passes.h"
 
 namespace qen {
 
@@ -67,12 +69,6 @@ using RealCodeletFunction = void (*)(const double* in, double* out,
                                      std::int32_t in_stride,
                                      std::int32_t out_stride);
 
-// The real first pass signature (the entries of RealFirstPassTable and the
-// plan's realFirstPass field).
-using RealFirstPass = void (*)(const double* in, double* out,
-                               std::int32_t in_stride, std::int32_t out_stride,
-                               std::int32_t howmany);
-
 void RealFirstPass2(const double* in, double* out, std::int32_t in_stride,
                     std::int32_t out_stride, std::int32_t howmany);
 void RealFirstPass3(const double* in, double* out, std::int32_t in_stride,
@@ -116,7 +112,7 @@ void RealFirstPass41(const double* in, double* out, std::int32_t in_stride,
 void RealFirstPass43(const double* in, double* out, std::int32_t in_stride,
                      std::int32_t out_stride, std::int32_t howmany);
 
-inline constexpr int kRealFirstPassTableSize = 44;
-extern const RealFirstPass RealFirstPassTable[kRealFirstPassTableSize];
+// RealFirstPassTable and the pass type RealFirstPass are declared in
+// fft/passes.h.
 
 }  // namespace qen

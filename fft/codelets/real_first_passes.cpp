@@ -149,7 +149,7 @@ QEN_REAL_CODELET_PASS(43)
 
 #undef QEN_REAL_CODELET_PASS
 
-const RealFirstPass RealFirstPassTable[kRealFirstPassTableSize] = {
+const RealFirstPass RealFirstPassTable[kFftPassTableSize] = {
     nullptr,          nullptr,          RealFirstPass2,   RealFirstPass3,
     RealFirstPass4,   RealFirstPass5,   nullptr,          RealFirstPass7,
     RealFirstPass8,   RealFirstPass9,   RealFirstPass10,  RealFirstPass11,

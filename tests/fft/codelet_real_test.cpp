@@ -144,7 +144,7 @@ constexpr int kRadices[] = {2,  3,  4,  5,  7,  8,  9,  10, 11, 13, 14,
                             16, 17, 18, 19, 29, 31, 32, 37, 41, 43};
 
 TEST(RealFirstPassTable, HoldsExactlyTheCodeletRadices) {
-  for (int r = 0; r < kRealFirstPassTableSize; ++r) {
+  for (int r = 0; r < kFftPassTableSize; ++r) {
     const bool listed = std::find(std::begin(kRadices), std::end(kRadices),
                                   r) != std::end(kRadices);
     EXPECT_EQ(RealFirstPassTable[r] != nullptr, listed) << "radix " << r;

@@ -161,6 +161,23 @@ TEST_P(ComplexCodeletTest, InPlaceEqualsOutOfPlace) {
   }
 }
 
+TEST(ComplexCodelet32, BinsEightAndTwentyFourTakeNoRounding) {
+  // The rotation of bin 8 multiplies by exactly 0 and -1:
+  // X_8 = E_8 - i O_8 and X_24 = E_8 + i O_8, with E and O the 16-point
+  // transforms of the even and the odd samples.
+  UnitRandom random(32);
+  const std::vector<double> re = random.Vector(32), im = random.Vector(32);
+  std::vector<double> ore(32), oim(32);
+  ComplexCodelet32(re.data(), im.data(), ore.data(), oim.data(), 1, 1);
+  std::vector<double> er(16), ei(16), odr(16), odi(16);
+  ComplexCodelet16(re.data(), im.data(), er.data(), ei.data(), 2, 1);
+  ComplexCodelet16(re.data() + 1, im.data() + 1, odr.data(), odi.data(), 2, 1);
+  EXPECT_EQ(ore[8], er[8] + odi[8]);
+  EXPECT_EQ(oim[8], ei[8] - odr[8]);
+  EXPECT_EQ(ore[24], er[8] - odi[8]);
+  EXPECT_EQ(oim[24], ei[8] + odr[8]);
+}
+
 // Tolerances: the double-rounded constants give errors of a few 1e-15; the
 // 15-place constants of the primes from 7 up dominate their errors.
 const ComplexCase kComplexCases[] = {
