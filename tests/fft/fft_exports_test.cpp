@@ -329,6 +329,25 @@ TEST(FftWithPlan, PackHalfComplexSteppingOverAMatrixColumn) {
   ExpectAllNear(fromArray, expected, 0.0, "layout");
 }
 
+// The centring temporary is the last allocation of the complex forward
+// export; when it fails the spectrum is complete and stays in natural order.
+TEST(FftWithPlan, FailedCentringLeavesTheNaturalOrder) {
+  for (int n : {5, 6}) {
+    const CVec z = ComplexSamples(n, 13 * n);
+    HeldPlan plan(n);  // no plan or copy to allocate: the temporary is first
+    CVec y(n, ComplexValue{kNaN, kNaN});
+    const std::int64_t live = qen::testing::LiveBlockCount();
+    qen::testing::FailAllocation(1);
+    const StatusCode status = QenFunc263(z.data(), n, 0, plan.get(), 1, y.data());
+    const std::int64_t made = qen::testing::AllocationCount();
+    qen::testing::FailAllocation(0);
+    EXPECT_EQ(status, -20001);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(qen::testing::LiveBlockCount(), live);
+    ExpectAllNear(y, NaiveDft(z), 1e-13, "n " + std::to_string(n));
+  }
+}
+
 TEST(FftWithPlan, EveryAllocationFailureIsReportedAndCleanedUp) {
   const Values x = Samples(12, 4);
   const CVec z = ComplexSamples(12, 5);
