@@ -214,6 +214,7 @@ TEST(ChirpZ, EveryAllocationFailureIsReported) {
       StatusCode status = kNoMemory;
       std::int64_t k = 1;
       for (; k < 300 && status == kNoMemory; ++k) {
+        std::fill(y.begin(), y.end(), ComplexValue{-7.0, -7.0});
         testing::FailAllocation(k);
         status = real ? QenFunc341(rx.data(), 21, 1, 0.5, W.re, W.im, method, 30, y.data())
                       : QenFunc342(x.data(), 21, 1, 0.5, W.re, W.im, method, 30, y.data());
@@ -221,6 +222,10 @@ TEST(ChirpZ, EveryAllocationFailureIsReported) {
         EXPECT_EQ(testing::LiveBlockCount(), live) << "k = " << k;
         if (status != kSuccess) {
           EXPECT_EQ(status, kNoMemory) << "k = " << k;
+          // Bluestein writes y only from a finished convolution.
+          if (method == kChirpZBluestein) {
+            for (const ComplexValue& v : y) EXPECT_EQ(v.re, -7.0) << "k = " << k;
+          }
         }
       }
       EXPECT_EQ(status, kSuccess);

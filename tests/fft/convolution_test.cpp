@@ -349,17 +349,29 @@ TEST(ConvolutionMemory, EveryAllocationFailureIsReported) {
       {"complex fft", [&] { return ComplexConvolve(cx.data(), 23, cy.data(), 31, cout.data(), kConvolveFft); }},
       {"complex direct", [&] { return ComplexConvolve(cx.data(), 23, cy.data(), 31, cout.data(), kConvolveDirect); }},
   };
+  // A failed call leaves its output as it was.
+  auto untouched = [&] {
+    const auto same = [](const double* v, std::size_t count) {
+      return std::all_of(v, v + count, [](double e) { return e == -7.0; });
+    };
+    return same(out.data(), out.size()) && same(decon.data(), decon.size()) &&
+           same(&cout[0].re, 2 * cout.size());
+  };
   for (const auto& c : calls) {
     const std::int64_t live = testing::LiveBlockCount();
     StatusCode status = kNoMemory;
     std::int64_t k = 1;
     for (; k < 200 && status == kNoMemory; ++k) {
+      std::fill(out.begin(), out.end(), -7.0);
+      std::fill(decon.begin(), decon.end(), -7.0);
+      std::fill(cout.begin(), cout.end(), ComplexValue{-7.0, -7.0});
       testing::FailAllocation(k);
       status = c.call();
       testing::FailAllocation(0);
       EXPECT_EQ(testing::LiveBlockCount(), live) << c.name << " k = " << k;
       if (status != kSuccess) {
         EXPECT_EQ(status, kNoMemory) << c.name << " k = " << k;
+        EXPECT_TRUE(untouched()) << c.name << " k = " << k;
       }
     }
     EXPECT_EQ(status, kSuccess) << c.name;
