@@ -119,6 +119,7 @@ StatusCode GaussianNoise(std::int32_t n, double standardDeviation,
       double a = 0.0;
       double b = 0.0;
       double r = 0.0;
+      bool stopped = false;
       do {
         const double u1 =
             WichmannHillNext(&state->seed1, &state->seed2, &state->seed3);
@@ -127,10 +128,19 @@ StatusCode GaussianNoise(std::int32_t n, double standardDeviation,
         a = 2.0 * u1 - 1.0;
         b = 2.0 * u2 - 1.0;
         r = b * b + a * a;
-      } while (r >= 1.0 || r == 0.0);
-      const double f = std::sqrt(-2.0 * std::log(r) / r);
-      state->spare = a * f;
-      y[i] = b * f * standardDeviation;
+        // Some seeds bring all three generators to 0, where they stay: every
+        // number is then 0 and every pair (-1, -1) would be rejected for
+        // ever.  Such a generator gives deviates of 0.
+        stopped = state->seed1 == 0 && state->seed2 == 0 && state->seed3 == 0;
+      } while ((r >= 1.0 || r == 0.0) && !stopped);
+      if (stopped) {
+        state->spare = 0.0;
+        y[i] = 0.0 * standardDeviation;
+      } else {
+        const double f = std::sqrt(-2.0 * std::log(r) / r);
+        state->spare = a * f;
+        y[i] = b * f * standardDeviation;
+      }
     }
     state->spareValid = state->spareValid != 0 ? 0 : 1;
   }

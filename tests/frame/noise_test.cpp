@@ -173,6 +173,26 @@ TEST_F(NoiseTest, SpareDeviate) {
   });
 }
 
+TEST_F(NoiseTest, SeedsThatStopTheGeneratorDoNotHang) {
+  // These seeds are multiples of 16384 (so the second and third seeds start
+  // at 0) whose first wrapped product 171 * seed is a multiple of 30269: all
+  // three seeds are 0 after one step and every number is 0 from then on.
+  // The uniform exports give that constant; the Gaussian one can never
+  // accept a pair, and gives zeros instead of drawing forever.
+  for (int seed : {47333376, 94666752, 142000128, 189333504}) {
+    OnFreshThread([&] {
+      EXPECT_EQ(Uniform(4, seed), Sequence(4, 0.0)) << seed;
+      EXPECT_EQ(UniformNoise(3, 2.0, seed), Sequence(3, -2.0)) << seed;
+      EXPECT_EQ(Gaussian(5, 2.0, seed), Sequence(5, 0.0)) << seed;
+      EXPECT_EQ(Gaussian(2, 1.0, -1), Sequence(2, 0.0)) << seed;
+      // A new seed brings the generator back.
+      Sequence reference;
+      OnFreshThread([&] { reference = Gaussian(3, 1.0, 5); });
+      EXPECT_EQ(Gaussian(3, 1.0, 5), reference) << seed;
+    });
+  }
+}
+
 TEST_F(NoiseTest, GaussianMomentsAreRight) {
   OnFreshThread([] {
     const Sequence y = Gaussian(40001, 2.0, 99);
