@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "frame/library_entry.h"
+#include "frame/thread_context.h"
 #include "platform/platform.h"
 
 namespace qen {
@@ -79,6 +81,22 @@ TEST(LinuxPlatform, AttachFromTheSharedFolderAndDetach) {
   EXPECT_EQ(DllMain(nullptr, kProcessDetach, nullptr), 1);
   EXPECT_EQ(HeldKernelModules().guide, nullptr);
   unsetenv("VQSHAREDDIR");
+}
+
+TEST(LinuxPlatform, ThreadEndDropsItsContext) {
+  // The thread-exit hook as the shared library installs it at load.
+  StartThreadExitHook([] { DllMain(nullptr, kThreadDetach, nullptr); });
+  std::uint32_t id = 0;
+  bool held = false;
+  std::thread worker([&] {
+    held = GetThreadContext() != nullptr;
+    id = LinuxPlatformInstance().CurrentThreadId();
+    held = held && testing::HasThreadContext(id);
+  });
+  worker.join();
+  StopThreadExitHook();
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(testing::HasThreadContext(id));
 }
 
 }  // namespace
