@@ -1,11 +1,18 @@
 #include "frame/mutex.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace qen {
 namespace {
 
 constinit MutexHandle g_globalMutex = nullptr;
+
+// The mutex the plan cache locks: the one created at load.  It stays set when
+// the terminator closes the handle, because threads still inside an export
+// while the process exits must stay mutually excluded with those that took
+// it before; on Linux closing the process-wide mutex destroys nothing.
+constinit std::atomic<MutexHandle> g_cacheMutex{nullptr};
 
 // Used only when the process-wide mutex could not be created.
 std::recursive_mutex& FallbackMutex() {
@@ -37,6 +44,7 @@ std::int32_t MutexUnlock(MutexHandle mutex) {
 void InitGlobalMutex() {
   MutexHandle created = nullptr;
   if (MutexCreate(&created, nullptr) == kSuccess) g_globalMutex = created;
+  g_cacheMutex.store(g_globalMutex, std::memory_order_release);
 }
 
 void DestroyGlobalMutex() {
@@ -46,7 +54,8 @@ void DestroyGlobalMutex() {
 
 MutexHandle GlobalMutexHandle() { return g_globalMutex; }
 
-GlobalMutexGuard::GlobalMutexGuard() : held_(g_globalMutex) {
+GlobalMutexGuard::GlobalMutexGuard()
+    : held_(g_cacheMutex.load(std::memory_order_acquire)) {
   if (held_ != nullptr) {
     MutexLock(held_);
   } else {

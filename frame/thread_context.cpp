@@ -99,16 +99,25 @@ void DropThreadContext() {
   FreeBlock(context);
 }
 
-void ClearThreadContexts() {
-  std::lock_guard<std::mutex> lock(g_registryLock);
+namespace {
+// With the registry lock held.
+void ClearLocked() {
   if (g_registry == nullptr) return;
   for (auto& [id, context] : *g_registry) FreeContext(id, context);
   g_registry->clear();
 }
+}  // namespace
+
+void ClearThreadContexts() {
+  std::lock_guard<std::mutex> lock(g_registryLock);
+  ClearLocked();
+}
 
 void DestroyThreadContextRegistry() {
-  ClearThreadContexts();
+  // One locked section, so that no context can be stored between the
+  // clearing and the release of the map.
   std::lock_guard<std::mutex> lock(g_registryLock);
+  ClearLocked();
   delete g_registry;
   g_registry = nullptr;
 }

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "frame/memory.h"
 #include "frame/mutex.h"
@@ -139,6 +142,30 @@ TEST(Mutex, GlobalGuardWorksWithoutACreatedMutex) {
   SetPlatformForTesting(nullptr);
   InitGlobalMutex();
   EXPECT_EQ(GlobalMutexHandle() != nullptr, saved != nullptr);
+}
+
+TEST(Mutex, GuardStillExcludesAfterTheTerminatorRan) {
+  // Threads inside an export while the process exits keep locking the mutex
+  // that earlier callers hold, not a stand-in.
+  ASSERT_NE(GlobalMutexHandle(), nullptr);
+  std::atomic<bool> holding{false}, released{false}, enteredEarly{false};
+  std::thread holder([&] {
+    GlobalMutexGuard guard;
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    released = true;
+  });
+  while (!holding) std::this_thread::yield();
+  DestroyGlobalMutex();
+  EXPECT_EQ(GlobalMutexHandle(), nullptr);
+  std::thread late([&] {
+    GlobalMutexGuard guard;
+    enteredEarly = !released;
+  });
+  holder.join();
+  late.join();
+  EXPECT_FALSE(enteredEarly);
+  InitGlobalMutex();
 }
 
 }  // namespace
