@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -152,6 +153,42 @@ TEST_F(PlanCache, ReleasingNewestMiddleAndOldestKeepsLinks) {
       ReleaseFftPlan(plans[i]);
     }
   }
+}
+
+// A reference count at the top of its range hands out no further reference:
+// neither to a direct caller nor to a plan that would hold the plan as its
+// Rader sub-plan, and such a build leaves the cache and the counts as they
+// were.
+TEST_F(PlanCache, CountAtItsLimitHandsOutNoFurtherReference) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  FftPlan* plan = AcquireFftPlan(52);
+  ASSERT_NE(plan, nullptr);
+  {
+    GlobalMutexGuard lock;
+    plan->refCount = kMax - 1;
+  }
+  EXPECT_EQ(AcquireFftPlan(52), plan);
+  EXPECT_EQ(plan->refCount, kMax);
+  EXPECT_EQ(AcquireFftPlan(52), nullptr);
+  EXPECT_EQ(plan->refCount, kMax);
+  const std::int64_t live = testing::LiveBlockCount();
+  EXPECT_EQ(AcquireFftPlan(106), nullptr);  // 2 x 53: needs the plan of 52
+  EXPECT_EQ(plan->refCount, kMax);
+  {
+    GlobalMutexGuard lock;
+    plan->refCount = kMax - 1;
+  }
+  // 53 x 53: the first Rader factor takes the last reference, the second
+  // finds none left; the first is given back.
+  EXPECT_EQ(AcquireFftPlan(2809), nullptr);
+  EXPECT_EQ(plan->refCount, kMax - 1);
+  EXPECT_EQ(CachedLengths(), std::vector<std::int32_t>{52});
+  EXPECT_EQ(testing::LiveBlockCount(), live);
+  {
+    GlobalMutexGuard lock;
+    plan->refCount = 1;
+  }
+  ReleaseFftPlan(plan);
 }
 
 // Building a plan of any length takes the process-wide mutex exactly once,
