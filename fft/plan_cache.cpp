@@ -26,12 +26,19 @@ void FreeAndClear(double** table) {
   *table = nullptr;
 }
 
+// Adds one reference; false when the count cannot be raised any further, so
+// that no more references can be handed out.
+bool TakeReference(FftPlan* plan) {
+  if (plan->refCount == std::numeric_limits<std::int32_t>::max()) return false;
+  ++plan->refCount;
+  return true;
+}
+
 }  // namespace
 
 FftPlan* FindCachedFftPlan(std::int32_t n) {
   FftPlan* plan = FindPlanRecord(n);
-  if (plan != nullptr) ++plan->refCount;
-  return plan;
+  return plan != nullptr && TakeReference(plan) ? plan : nullptr;
 }
 
 void InsertCachedFftPlan(FftPlan* plan) {
@@ -71,13 +78,7 @@ void DestroyFftPlanTables(FftPlan* plan) {
 FftPlan* AcquireFftPlanLocked(std::int32_t n) {
   if (n < 1) return nullptr;
   if (FftPlan* cached = FindPlanRecord(n)) {
-    // A count that cannot be raised any further cannot hand out another
-    // reference.
-    if (cached->refCount == std::numeric_limits<std::int32_t>::max()) {
-      return nullptr;
-    }
-    ++cached->refCount;
-    return cached;
+    return TakeReference(cached) ? cached : nullptr;
   }
   FftPlan* plan = nullptr;
   if (AllocateArray(&plan, 1) != kSuccess) return nullptr;
