@@ -5,6 +5,7 @@
 // scalings on their closed forms and edge cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,11 @@ TEST(ArrayTransforms, TwoDimensionalFormsUseTheWrappedProduct) {
   double m1 = 0, m2 = 0, o1 = 0, o2 = 0, s1 = 0, s2 = 0;
   ASSERT_EQ(QenFunc143(const_cast<double*>(x.data()), 6, want.data(), &m1), 0);
   ASSERT_EQ(QenFunc144(const_cast<double*>(x.data()), 3, 2, got.data(), &m2), 0);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(m1, m2);
+  std::fill(got.begin(), got.end(), kUntouched);
+  m2 = 0;
+  ASSERT_EQ(QenFunc144(const_cast<double*>(x.data()), -2, -3, got.data(), &m2), 0);
   EXPECT_EQ(got, want);
   EXPECT_EQ(m1, m2);
   ASSERT_EQ(QenFunc153(const_cast<double*>(x.data()), 6, want.data(), &o1, &s1), 0);
