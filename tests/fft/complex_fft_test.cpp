@@ -12,6 +12,7 @@
 #include "fft/prime_dft.h"
 #include "frame/memory.h"
 #include "tests/fft/fft_oracle.h"
+#include "tests/fft/held_plan.h"
 
 namespace qen {
 namespace {
@@ -21,18 +22,7 @@ using fft_test::ReferenceDft;
 using fft_test::RelativeRmsError;
 using fft_test::SplitSignal;
 
-// A plan held for the life of one test.
-class HeldPlan {
- public:
-  explicit HeldPlan(std::int32_t n) : plan_(AcquireFftPlan(n)) {}
-  ~HeldPlan() { ReleaseFftPlan(plan_); }
-  HeldPlan(const HeldPlan&) = delete;
-  HeldPlan& operator=(const HeldPlan&) = delete;
-  FftPlan* get() const { return plan_; }
-
- private:
-  FftPlan* plan_;
-};
+using fft_test::HeldPlan;
 
 struct AccuracyCase {
   std::int32_t n;

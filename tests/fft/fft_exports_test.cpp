@@ -12,6 +12,7 @@
 #include "fftx_test_util.h"
 #include "frame/status.h"
 #include "quenmath.h"
+#include "tests/fft/held_plan.h"
 
 namespace {
 
@@ -21,16 +22,7 @@ using CVec = std::vector<ComplexValue>;
 constexpr double kTol = 1e-13;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A plan held for the length of a test, as a host holds one.
-class HeldPlan {
- public:
-  explicit HeldPlan(std::int32_t n) : plan_(qen::AcquireFftPlan(n)) {}
-  ~HeldPlan() { qen::ReleaseFftPlan(plan_); }
-  FftPlan* get() const { return plan_; }
-
- private:
-  FftPlan* plan_;
-};
+using qen::fft_test::HeldPlan;
 
 TEST(FftWithPlan, RealSamplesMatchNumpyForEveryPaddingAndShift) {
   for (const char* name : {"x7", "x8"}) {

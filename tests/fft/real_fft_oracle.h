@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fft/plan.h"
+#include "tests/fft/held_plan.h"
 
 namespace qen::real_fft_test {
 
@@ -95,18 +96,5 @@ double RelativeRms(const std::vector<double>& got,
   }
   return static_cast<double>(std::sqrt(err / norm));
 }
-
-// A plan held for the life of one test.
-class HeldPlan {
- public:
-  explicit HeldPlan(std::int32_t n) : plan_(AcquireFftPlan(n)) {}
-  ~HeldPlan() { ReleaseFftPlan(plan_); }
-  HeldPlan(const HeldPlan&) = delete;
-  HeldPlan& operator=(const HeldPlan&) = delete;
-  FftPlan* get() const { return plan_; }
-
- private:
-  FftPlan* plan_;
-};
 
 }  // namespace qen::real_fft_test

@@ -20,7 +20,7 @@
 namespace qen {
 namespace {
 
-using real_fft_test::HeldPlan;
+using fft_test::HeldPlan;
 using real_fft_test::RandomSamples;
 using real_fft_test::ReferenceHalfComplex;
 using real_fft_test::RelativeRms;
