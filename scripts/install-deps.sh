@@ -6,7 +6,7 @@ packages=(
   libopenblas-dev            # BLAS, CBLAS and LAPACK
   libgtest-dev libbenchmark-dev
   libfftw3-dev               # reference transforms for the tests and benchmarks
-  python3 python3-numpy python3-scipy python3-mpmath python3-sympy  # generators and fixtures
+  python3 python3-numpy python3-scipy python3-mpmath  # generators and fixtures
 )
 missing=()
 for p in "${packages[@]}"; do
