@@ -1,6 +1,7 @@
 #include "frame/numeric.h"
 
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,15 @@ double AcoshValue(double x) {
   double less = square - 1.0;
   double root = std::sqrt(less);
   return std::log(root + x);
+}
+
+std::int32_t TruncateToInt32(double x) {
+  if (!(x == x)) return 0;
+  // Both bounds are exact doubles; anything at or beyond them saturates, and
+  // inside them the conversion truncates toward zero.
+  if (x >= 2147483647.0) return INT32_MAX;
+  if (x <= -2147483648.0) return INT32_MIN;
+  return static_cast<std::int32_t>(x);
 }
 
 std::int32_t Log2Floor(std::int32_t n) {

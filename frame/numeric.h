@@ -19,6 +19,12 @@ void MathErrorHook(std::int32_t always1, std::int32_t kind);
 double SquareRoot(double x);
 // ln(sqrt(x*x - 1) + x), without a domain check.
 double AcoshValue(double x);
+// A double truncated toward zero to a 32-bit integer, saturating at
+// INT32_MIN and INT32_MAX; NaN gives 0.  Every index, count or length that is
+// computed in double and then used as an integer goes through this, so that an
+// out-of-range value cannot become undefined behaviour or a wild index.
+std::int32_t TruncateToInt32(double x);
+
 // floor(log2 n); -1 when n < 1.
 std::int32_t Log2Floor(std::int32_t n);
 

@@ -41,6 +41,21 @@ TEST(ScalarHelpers, Log2Floor) {
   for (auto [n, expected] : cases) EXPECT_EQ(Log2Floor(n), expected) << n;
 }
 
+TEST(ScalarHelpers, TruncateToInt32SaturatesAndMapsNaNToZero) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, std::int32_t> cases[] = {
+      {0.0, 0},          {-0.0, 0},          {2.9, 2},
+      {-2.9, -2},        {0.999999, 0},      {-0.999999, 0},
+      {2147483646.9, 2147483646},            {2147483647.0, INT32_MAX},
+      {2147483647.5, INT32_MAX},             {1e300, INT32_MAX},
+      {inf, INT32_MAX},  {-2147483648.0, INT32_MIN},
+      {-2147483648.9, INT32_MIN},            {-2147483647.9, -2147483647},
+      {-1e300, INT32_MIN},                   {-inf, INT32_MIN},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  for (auto [x, expected] : cases) EXPECT_EQ(TruncateToInt32(x), expected) << x;
+}
+
 TEST(ScalarHelpers, HornerEvaluators) {
   const double c[] = {1, 2, 3};
   EXPECT_EQ(PolyEvalDescending(2.0, c, 0), 1.0);
