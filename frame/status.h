@@ -46,6 +46,7 @@ inline constexpr StatusCode kCutoffRange = -20020;
 inline constexpr StatusCode kOrderNotPositive = -20021;
 inline constexpr StatusCode kDecimationRange = -20022;
 inline constexpr StatusCode kBandEdgesRange = -20023;
+inline constexpr StatusCode kFinalValueNotPositive = -20027;
 inline constexpr StatusCode kIntervalsNotPositive = -20038;
 inline constexpr StatusCode kInnerDimensionsDiffer = -20039;
 inline constexpr StatusCode kMatrixNotSquare = -20040;
