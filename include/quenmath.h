@@ -8,6 +8,10 @@
  *
  * Arrays belong to the caller; counts are 32-bit.  A complex value is two
  * doubles, real part first.
+ *
+ * Pointers are a contract, as in BLAS and FFTW: every pointer argument must
+ * be valid for the elements the export uses, unless its comment here says it
+ * may be null.  Null required pointers are not tested.
  */
 #ifndef QUENMATH_H
 #define QUENMATH_H
@@ -196,7 +200,9 @@ QEN_API StatusCode QenFunc174(double magnitude, double phase, double* re,
 QEN_API StatusCode QenFunc232(double* magnitude, double* phase, int32_t n,
                               double* re, double* im);
 /* y[i] = c[0] + c[1] x[i] + ... + c[nc-1] x[i]^(nc-1); -20003 also when
- * nc < 1; null y: over x. */
+ * nc < 1; null y: over x.  y may be, or overlap, the coefficient array c:
+ * the coefficients are then read from a copy (-20001, nothing written, when
+ * it cannot be had). */
 QEN_API StatusCode QenFunc135(double* x, int32_t n, const double* c,
                               int32_t nc, double* y);
 /* The same on rows * cols elements. */
