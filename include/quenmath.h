@@ -503,6 +503,27 @@ QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
 
+/* ---- Special matrices ---------------------------------------------- */
+/*
+ * Structured matrices, row by row, every element of M written.  matrixType:
+ * 0 identity of order n (n x n), 1 diagonal of x (xLen x xLen), 2 Toeplitz
+ * with first column x and first row y (xLen x yLen; y[0] is not read),
+ * 3 Vandermonde of x (xLen x xLen, row i = x_i^(xLen-1) .. x_i, 1),
+ * 4 companion of the polynomial x[0] t^(xLen-1) + ... + x[xLen-1]
+ * ((xLen-1) x (xLen-1); its eigenvalues are the roots; a zero x[0] gives
+ * infinite or NaN entries with status 0).  Arguments a type does not use
+ * are not read and may be null (x and y for type 0, y for types 1, 3, 4).
+ * -20061 for another type; then -20003 for a size below 1, -20006 for
+ * xLen < 2 with type 4; M untouched on an error.
+ */
+QEN_API StatusCode QenFunc208(int32_t matrixType, int32_t n, const double* x,
+                              int32_t xLen, const double* y, int32_t yLen,
+                              double* M);
+/* The complex twin of QenFunc208. */
+QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
+                              const ComplexValue* x, int32_t xLen,
+                              const ComplexValue* y, int32_t yLen,
+                              ComplexValue* M);
 /* ---- FIR filter design ------------------------------------------------- */
 /* Linear-phase FIR filters.  Frequencies are in Hz beside the sampling rate
  * fs; coef receives nTaps coefficients.  A failing call writes no
