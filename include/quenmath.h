@@ -524,6 +524,51 @@ QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
                               const ComplexValue* x, int32_t xLen,
                               const ComplexValue* y, int32_t yLen,
                               ComplexValue* M);
+/* ---- FIR filter design ------------------------------------------------- */
+/* Linear-phase FIR filters.  Frequencies are in Hz beside the sampling rate
+ * fs; coef receives nTaps coefficients.  A failing call writes no
+ * coefficients. */
+
+/* Equiripple design by the Remez exchange: nBands bands, band j from
+ * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
+ * weights[j].  designType 1: multiband (symmetric taps; first edge 0, last
+ * edge within 0.001 Hz of fs/2; an even nTaps needs desired 0 in the last
+ * band, else -20033); 2: differentiator (desired[j] f, weight weights[j]/f
+ * where desired[j] >= 0.0001; first edge 0; last edge within 0.001 Hz of
+ * fs/2 for even nTaps, at least 0.01 Hz below it for odd); 3: Hilbert
+ * transformer (first edge above 0; last edge within 0.001 Hz of fs/2 for
+ * even nTaps, at least 0.001 Hz below it for odd); any other value: an
+ * antisymmetric design without edge rules.  *delta receives the final
+ * weighted deviation.  Checks in order: nTaps < 3: -20031; nBands < 1:
+ * -20003; fs not finite -20031, fs <= 0 -20023; each edge not finite -20031,
+ * below 0 -20023; each band's weight (not finite -20031, <= 0 -20023) and
+ * desired value (not finite -20031, < 0 -20023); last edge above fs/2:
+ * -20020; edges not strictly increasing: -20023; the type's edge rules
+ * (-20031); nTaps above 4091 or so (nfcns + 2 >= 2048): -20001.  Nothing is
+ * written on those errors.  When the exchange fails (-20031) coef is not
+ * written and *delta holds the last deviation if the 99 exchange iterations
+ * ran out, else it is not written. */
+QEN_API StatusCode QenFunc65(int32_t nBands, const double* desired, const double* weights,
+                             double fs, const double* edges, int32_t designType,
+                             int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandpass: stopband [0, fStop1], passband [fPass1, fPass2],
+ * stopband [fStop2, fs/2], weights 1.  *delta is always written: |deviation|
+ * when the design produced one, NaN otherwise. */
+QEN_API StatusCode QenFunc66(double fs, double fStop1, double fPass1, double fPass2,
+                             double fStop2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandstop: passband [0, fPass1], stopband [fStop1, fStop2],
+ * passband [fPass2, fs/2]; an even nTaps gives -20033 first.  *delta as for
+ * QenFunc66. */
+QEN_API StatusCode QenFunc67(double fs, double fPass1, double fStop1, double fStop2,
+                             double fPass2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple highpass: stopband [0, fStop], passband [fPass, fs/2]; an even
+ * nTaps gives -20033 first.  *delta as for QenFunc66. */
+QEN_API StatusCode QenFunc68(double fs, double fStop, double fPass, int32_t nTaps,
+                             double* coef, double* delta);
+/* Equiripple lowpass: passband [0, fPass], stopband [fStop, fs/2].  *delta
+ * as for QenFunc66. */
+QEN_API StatusCode QenFunc69(double fs, double fPass, double fStop, int32_t nTaps,
+                             double* coef, double* delta);
 
 /* ---- Interpolation and splines --------------------------------------- */
 /* Tabulated data x[n], y[n] (never written); -20003 when n < 1, -20001 when
