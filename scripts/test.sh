@@ -2,8 +2,8 @@
 # Installs what the build needs, then builds and runs every test: once in an
 # optimised build (with the benchmarks, run only briefly so that they keep
 # building and running) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; last the FFT plan cache's concurrency tests
-# under ThreadSanitizer.
+# UndefinedBehaviorSanitizer; last the concurrency tests (FFT plan cache,
+# linear algebra) under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -24,6 +24,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEN_SANITIZE=thread \
   -DQEN_BUILD_EXAMPLES=OFF
-cmake --build build/tsan -j "$jobs" --target test_fft
+cmake --build build/tsan -j "$jobs" --target test_fft test_linalg
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L fft -R Concurrency \
+  --output-on-failure --no-tests=error
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L linalg -R Concurrency \
   --output-on-failure --no-tests=error
