@@ -54,6 +54,7 @@ inline constexpr StatusCode kMatrixNotSquare = -20040;
 inline constexpr StatusCode kMatrixSingular = -20041;
 inline constexpr StatusCode kOverflow = -20046;
 inline constexpr StatusCode kXValuesNotDistinct = -20049;
+inline constexpr StatusCode kInterpolationPole = -20050;
 inline constexpr StatusCode kProbabilityRange = -20053;
 inline constexpr StatusCode kNegativeNumber = -20059;
 inline constexpr StatusCode kDivideByZero = -20060;

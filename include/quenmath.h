@@ -639,6 +639,42 @@ QEN_API StatusCode QenFunc68(double fs, double fStop, double fPass, int32_t nTap
 QEN_API StatusCode QenFunc69(double fs, double fPass, double fStop, int32_t nTaps,
                              double* coef, double* delta);
 
+/* ---- Interpolation and splines --------------------------------------- */
+/* Tabulated data x[n], y[n] (never written); -20003 when n < 1, -20001 when
+ * scratch cannot be had.  Infinite and NaN inputs propagate into the
+ * results. */
+
+/* Value *y0 at x0 of the polynomial of degree n-1 through the n points
+ * (Neville's tableau, started at the node nearest x0); *error is the last
+ * correction, the difference from an interpolant through n-1 of the points.
+ * -20049 when two abscissae are equal: *y0 then holds a partial sum and
+ * *error is not written. */
+QEN_API StatusCode QenFunc138(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the diagonal rational function through the n points
+ * (Bulirsch-Stoer tableau); *error is the last correction.  x0 equal to a
+ * node gives that node's y with error 0.  Scaling y scales the result.
+ * -20050 when the function has a pole at x0: *y0 then holds a partial sum
+ * and *error is not written. */
+QEN_API StatusCode QenFunc146(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the cubic spline through the n points with the second
+ * derivatives y2[n] (from QenFunc164).  x must be ascending or descending;
+ * beyond the ends the first or last cubic is extended.  -20049 when the
+ * interval found has zero width (always for n = 1); *y0 is then not
+ * written. */
+QEN_API StatusCode QenFunc163(const double* x, const double* y,
+                              const double* y2, int32_t n, double x0,
+                              double* y0);
+/* Second derivatives y2[n] of the cubic spline through the n points.  An end
+ * slope above 9.9e29 makes that end natural (zero second derivative); any
+ * other value, NaN included, is the first derivative there.  n = 1 gives
+ * y2[0] = 0.  -20049 when two of three neighbouring abscissae are equal; y2
+ * is then partly written. */
+QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
+                              double firstSlope, double lastSlope,
+                              double* y2);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
