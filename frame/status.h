@@ -61,6 +61,7 @@ inline constexpr StatusCode kOverflow = -20046;
 inline constexpr StatusCode kUnbalancedDesign = -20047;
 inline constexpr StatusCode kRandomEffectRefused = -20048;
 inline constexpr StatusCode kXValuesNotDistinct = -20049;
+inline constexpr StatusCode kInterpolationPole = -20050;
 inline constexpr StatusCode kDegreesOfFreedom = -20052;
 inline constexpr StatusCode kProbabilityRange = -20053;
 inline constexpr StatusCode kCategoriesBelowTwo = -20055;

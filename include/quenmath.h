@@ -564,6 +564,109 @@ QEN_API StatusCode QenFunc133(double* x, int32_t rows, int32_t cols,
                               double* y, double* mean,
                               double* standardDeviation);
 
+/* ---- Special matrices ---------------------------------------------- */
+/*
+ * Structured matrices, row by row, every element of M written.  matrixType:
+ * 0 identity of order n (n x n), 1 diagonal of x (xLen x xLen), 2 Toeplitz
+ * with first column x and first row y (xLen x yLen; y[0] is not read),
+ * 3 Vandermonde of x (xLen x xLen, row i = x_i^(xLen-1) .. x_i, 1),
+ * 4 companion of the polynomial x[0] t^(xLen-1) + ... + x[xLen-1]
+ * ((xLen-1) x (xLen-1); its eigenvalues are the roots; a zero x[0] gives
+ * infinite or NaN entries with status 0).  Arguments a type does not use
+ * are not read and may be null (x and y for type 0, y for types 1, 3, 4).
+ * -20061 for another type; then -20003 for a size below 1, -20006 for
+ * xLen < 2 with type 4; M untouched on an error.
+ */
+QEN_API StatusCode QenFunc208(int32_t matrixType, int32_t n, const double* x,
+                              int32_t xLen, const double* y, int32_t yLen,
+                              double* M);
+/* The complex twin of QenFunc208. */
+QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
+                              const ComplexValue* x, int32_t xLen,
+                              const ComplexValue* y, int32_t yLen,
+                              ComplexValue* M);
+/* ---- FIR filter design ------------------------------------------------- */
+/* Linear-phase FIR filters.  Frequencies are in Hz beside the sampling rate
+ * fs; coef receives nTaps coefficients.  A failing call writes no
+ * coefficients. */
+
+/* Equiripple design by the Remez exchange: nBands bands, band j from
+ * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
+ * weights[j].  designType 1: multiband (symmetric taps; first edge 0, last
+ * edge within 0.001 Hz of fs/2; an even nTaps needs desired 0 in the last
+ * band, else -20033); 2: differentiator (desired[j] f, weight weights[j]/f
+ * where desired[j] >= 0.0001; first edge 0; last edge within 0.001 Hz of
+ * fs/2 for even nTaps, at least 0.01 Hz below it for odd); 3: Hilbert
+ * transformer (first edge above 0; last edge within 0.001 Hz of fs/2 for
+ * even nTaps, at least 0.001 Hz below it for odd); any other value: an
+ * antisymmetric design without edge rules.  *delta receives the final
+ * weighted deviation.  Checks in order: nTaps < 3: -20031; nBands < 1:
+ * -20003; fs not finite -20031, fs <= 0 -20023; each edge not finite -20031,
+ * below 0 -20023; each band's weight (not finite -20031, <= 0 -20023) and
+ * desired value (not finite -20031, < 0 -20023); last edge above fs/2:
+ * -20020; edges not strictly increasing: -20023; the type's edge rules
+ * (-20031); nTaps above 4091 or so (nfcns + 2 >= 2048): -20001.  Nothing is
+ * written on those errors.  When the exchange fails (-20031) coef is not
+ * written and *delta holds the last deviation if the 99 exchange iterations
+ * ran out, else it is not written. */
+QEN_API StatusCode QenFunc65(int32_t nBands, const double* desired, const double* weights,
+                             double fs, const double* edges, int32_t designType,
+                             int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandpass: stopband [0, fStop1], passband [fPass1, fPass2],
+ * stopband [fStop2, fs/2], weights 1.  *delta is always written: |deviation|
+ * when the design produced one, NaN otherwise. */
+QEN_API StatusCode QenFunc66(double fs, double fStop1, double fPass1, double fPass2,
+                             double fStop2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandstop: passband [0, fPass1], stopband [fStop1, fStop2],
+ * passband [fPass2, fs/2]; an even nTaps gives -20033 first.  *delta as for
+ * QenFunc66. */
+QEN_API StatusCode QenFunc67(double fs, double fPass1, double fStop1, double fStop2,
+                             double fPass2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple highpass: stopband [0, fStop], passband [fPass, fs/2]; an even
+ * nTaps gives -20033 first.  *delta as for QenFunc66. */
+QEN_API StatusCode QenFunc68(double fs, double fStop, double fPass, int32_t nTaps,
+                             double* coef, double* delta);
+/* Equiripple lowpass: passband [0, fPass], stopband [fStop, fs/2].  *delta
+ * as for QenFunc66. */
+QEN_API StatusCode QenFunc69(double fs, double fPass, double fStop, int32_t nTaps,
+                             double* coef, double* delta);
+
+/* ---- Interpolation and splines --------------------------------------- */
+/* Tabulated data x[n], y[n] (never written); -20003 when n < 1, -20001 when
+ * scratch cannot be had.  Infinite and NaN inputs propagate into the
+ * results. */
+
+/* Value *y0 at x0 of the polynomial of degree n-1 through the n points
+ * (Neville's tableau, started at the node nearest x0); *error is the last
+ * correction, the difference from an interpolant through n-1 of the points.
+ * -20049 when two abscissae are equal: *y0 then holds a partial sum and
+ * *error is not written. */
+QEN_API StatusCode QenFunc138(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the diagonal rational function through the n points
+ * (Bulirsch-Stoer tableau); *error is the last correction.  x0 equal to a
+ * node gives that node's y with error 0.  Scaling y scales the result.
+ * -20050 when the function has a pole at x0: *y0 then holds a partial sum
+ * and *error is not written. */
+QEN_API StatusCode QenFunc146(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the cubic spline through the n points with the second
+ * derivatives y2[n] (from QenFunc164).  x must be ascending or descending;
+ * beyond the ends the first or last cubic is extended.  -20049 when the
+ * interval found has zero width (always for n = 1); *y0 is then not
+ * written. */
+QEN_API StatusCode QenFunc163(const double* x, const double* y,
+                              const double* y2, int32_t n, double x0,
+                              double* y0);
+/* Second derivatives y2[n] of the cubic spline through the n points.  An end
+ * slope above 9.9e29 makes that end natural (zero second derivative); any
+ * other value, NaN included, is the first derivative there.  n = 1 gives
+ * y2[0] = 0.  -20049 when two of three neighbouring abscissae are equal; y2
+ * is then partly written. */
+QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
+                              double firstSlope, double lastSlope,
+                              double* y2);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
