@@ -564,6 +564,75 @@ QEN_API StatusCode QenFunc133(double* x, int32_t rows, int32_t cols,
                               double* y, double* mean,
                               double* standardDeviation);
 
+/* ---- Matrix products, transposes and norms ---------------------------- */
+/*
+ * Matrices are stored row by row: element (i, j) of an m x n matrix is at
+ * i*n + j.  Outputs must not overlap inputs unless a comment allows it.
+ * A dimension below 1 gives -20003 with nothing written (the matrix
+ * products accept 0 and reject only negative dimensions).
+ */
+
+/* C (m x n) = A (m x k) B (k x n).  m = 0 or n = 0: 0, C untouched; k = 0:
+ * every element of C is NaN. */
+QEN_API StatusCode QenFunc119(const double* A, const double* B, int32_t m,
+                              int32_t k, int32_t n, double* C);
+/* Complex C = A B; k = 0 sets both parts of every element to NaN. */
+QEN_API StatusCode QenFunc214(const ComplexValue* A, const ComplexValue* B,
+                              int32_t m, int32_t k, int32_t n, ComplexValue* C);
+/* Sum of the diagonal of the n x n matrix A. */
+QEN_API StatusCode QenFunc175(const double* A, int32_t n, double* trace);
+/* Complex trace of the n x n matrix A; the third argument is not read. */
+QEN_API StatusCode QenFunc225(const ComplexValue* A, int32_t n, int32_t unused,
+                              ComplexValue* trace);
+/* T (n x m) = A (m x n) transposed.  T may be null: A is then overwritten
+ * with its transpose (an n x m matrix), and -20001 leaves A untouched when
+ * the scratch copy cannot be had. */
+QEN_API StatusCode QenFunc177(double* A, int32_t m, int32_t n, double* T);
+/* T (n x m) = conjugate transpose of A (m x n); T may be null (in place, as
+ * for QenFunc177). */
+QEN_API StatusCode QenFunc217(ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* T);
+/* *dot = sum of x[i] y[i]. */
+QEN_API StatusCode QenFunc191(const double* x, const double* y, int32_t n,
+                              double* dot);
+/* *dot = sum of conj(x[i]) y[i]: the first vector is conjugated (x^H y). */
+QEN_API StatusCode QenFunc221(const ComplexValue* x, const ComplexValue* y,
+                              int32_t n, ComplexValue* dot);
+/* P (n x m) with P[i][j] = x[i] y[j]. */
+QEN_API StatusCode QenFunc203(const double* x, int32_t n, const double* y,
+                              int32_t m, double* P);
+/* Complex P[i][j] = x[i] y[j], neither factor conjugated. */
+QEN_API StatusCode QenFunc224(const ComplexValue* x, int32_t n,
+                              const ComplexValue* y, int32_t m, ComplexValue* P);
+/* Matrix norm of A (m x n): normType 0 the 2-norm (largest singular value),
+ * 1 the largest column sum of |a_ij|, 2 the Frobenius norm, 3 the largest
+ * row sum.  After the dimension check *norm is NaN and stays so on every
+ * error: -20068 for an infinite or NaN element or one at the double range
+ * limit, -20061 for another normType, -20001 when the scratch of type 0
+ * cannot be had, -20062 when its SVD does not converge. */
+QEN_API StatusCode QenFunc206(const double* A, int32_t m, int32_t n,
+                              int32_t normType, double* norm);
+/* The complex twin of QenFunc206 (|z| = sqrt(re^2 + im^2)). */
+QEN_API StatusCode QenFunc223(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t normType, double* norm);
+/* *rank = number of singular values of A strictly above tol; tol < 0 means
+ * max(m, n) * s_max * DBL_EPSILON.  *rank is -1 first and stays so on every
+ * error (-20003, -20001, and -20068 or -20062 of the singular values). */
+QEN_API StatusCode QenFunc207(const double* A, int32_t m, int32_t n, double tol,
+                              int32_t* rank);
+/* The complex twin of QenFunc207. */
+QEN_API StatusCode QenFunc215(const ComplexValue* A, int32_t m, int32_t n,
+                              double tol, int32_t* rank);
+/* Kronecker product K (rowsA*rowsB x colsA*colsB),
+ * K[i*rowsB + p][j*colsB + q] = A[i][j] B[p][q]. */
+QEN_API StatusCode QenFunc358(const double* A, const double* B, int32_t rowsA,
+                              int32_t colsA, int32_t rowsB, int32_t colsB,
+                              double* K);
+/* The complex Kronecker product (no conjugation). */
+QEN_API StatusCode QenFunc359(const ComplexValue* A, const ComplexValue* B,
+                              int32_t rowsA, int32_t colsA, int32_t rowsB,
+                              int32_t colsB, ComplexValue* K);
+
 /* ---- Special matrices ---------------------------------------------- */
 /*
  * Structured matrices, row by row, every element of M written.  matrixType:
