@@ -602,6 +602,67 @@ QEN_API StatusCode QenFunc282(int32_t code, WindowConstants* constants);
  * n sum(w^2)/sum(w)^2 (infinite or NaN for a zero sum); -20003 for n < 1. */
 QEN_API StatusCode QenFunc283(const double* w, int32_t n, WindowConstants* constants);
 
+/* ---- Descriptive statistics ------------------------------------------ */
+/*
+ * Population forms (divisor n).  -20003 when n < 1, with the outputs
+ * untouched (QenFunc369 writes NaN into *rms).  NaN propagates through the
+ * arithmetic, except in the median (NaN and -20104), the sort (NaNs first)
+ * and the histogram (NaN values ignored).  No pointer may be null unless
+ * marked so.
+ */
+
+/* Arithmetic mean. */
+QEN_API StatusCode QenFunc122(const double* x, int32_t n, double* mean);
+/* Mean and population variance in one pass (sum x^2 / n - mean^2, which
+ * rounding can make slightly negative for nearly constant data). */
+QEN_API StatusCode QenFunc184(const double* x, int32_t n, double* mean,
+                              double* variance);
+/* Mean and population standard deviation in two passes. */
+QEN_API StatusCode QenFunc166(const double* x, int32_t n, double* mean,
+                              double* standardDeviation);
+/* Root mean square. */
+QEN_API StatusCode QenFunc150(const double* x, int32_t n, double* rms);
+/* Root mean square of n complex values; n < 1 writes NaN. */
+QEN_API StatusCode QenFunc369(const ComplexValue* z, int32_t n, double* rms);
+/* Central moment sum (x - mean)^order / n; -20021 when order < 1. */
+QEN_API StatusCode QenFunc125(const double* x, int32_t n, int32_t order,
+                              double* moment);
+/* Median; -20001 without scratch memory; any NaN in x: NaN and -20104. */
+QEN_API StatusCode QenFunc123(const double* x, int32_t n, double* median);
+/* Sorts NaNs first, then the other values ascending (descending when the
+ * flag is nonzero).  y (n values) may be null: x is sorted in place;
+ * otherwise x is only read. */
+QEN_API StatusCode QenFunc160(double* x, int32_t n, int32_t descending,
+                              double* y);
+/* Histogram of nbins equal bins over [base, top]: counts and bin centres
+ * (nbins each).  -20101 when top <= base (checked first), -20003 when n < 1
+ * or nbins < 1.  A value equal to top counts in the last bin; values outside
+ * [base, top] and NaN are ignored. */
+QEN_API StatusCode QenFunc90(const double* x, int32_t n, double base,
+                             double top, int32_t* counts, double* binCenters,
+                             int32_t nbins);
+/* Centre of the first fullest bin of that histogram.  -20003 when nbins < 1
+ * (checked first), -20001 without scratch, then the histogram's codes. */
+QEN_API StatusCode QenFunc124(const double* x, int32_t n, double base,
+                              double top, int32_t nbins, double* mode);
+/* All modes: nbins > 0 the centres of the fullest bins of an nbins
+ * histogram over [min, max] (none when no bin holds two values); nbins <= 0
+ * the values that start the longest runs (two or more) of equal values.
+ * *count holds the capacity of modes on entry and receives the number of
+ * modes found, which may exceed it (only the capacity is written).  On an
+ * error *count is 0 and nothing is copied; -20001 without scratch. */
+QEN_API StatusCode QenFunc340(const double* x, int32_t n, int32_t nbins,
+                              double* modes, int32_t* count);
+/* y = (x - mean) / sd with the population sd, which are returned; y may be
+ * null (in place).  A constant array gives sd 0 and NaN in every element. */
+QEN_API StatusCode QenFunc132(double* x, int32_t n, double* y, double* mean,
+                              double* standardDeviation);
+/* The same over the rows * cols values of a matrix; -20003 when rows < 1
+ * or cols < 1, -20001 when rows * cols exceeds INT32_MAX. */
+QEN_API StatusCode QenFunc133(double* x, int32_t rows, int32_t cols,
+                              double* y, double* mean,
+                              double* standardDeviation);
+
 /* ---- Matrix products, transposes and norms ---------------------------- */
 /*
  * Matrices are stored row by row: element (i, j) of an m x n matrix is at
