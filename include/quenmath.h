@@ -35,6 +35,9 @@ typedef struct ComplexValue {
   double im;
 } ComplexValue;
 
+/* Equivalent noise bandwidth (in bins) and coherent gain of a window. */
+typedef struct WindowConstants { double enbw; double coherentGain; } WindowConstants;
+
 /* ---- Library services ------------------------------------------------- */
 
 /* Message text of a status code; "Unknown error number" for a code that is
@@ -502,6 +505,163 @@ QEN_API StatusCode QenFunc342(const ComplexValue* x, int32_t n, double A_re,
 QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
+
+/* ---- Windows ------------------------------------------------------------ */
+/*
+ * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
+ * periodic form: the first n points of a window of period n, so that
+ * w[n-i] = w[i] and w[0] is the lone end value (the cosine taper, the
+ * exponential and the force window work by sample index instead).  Window
+ * codes: 0 rectangular, 1 Hann, 2 Hamming, 3 3-term Blackman-Harris, 4 exact
+ * Blackman, 5 Blackman, 6 flat top, 7 4-term Blackman-Harris, 8 7-term
+ * Blackman-Harris, 9 low side lobe, 11 Blackman-Nuttall, 30 triangle,
+ * 31 Bartlett-Hann, 32 Bohman, 33 Parzen, 34 Welch, 60 Kaiser (parameter
+ * beta), 61 Dolph-Chebyshev (parameter: side-lobe level in dB), 62 Gaussian
+ * (parameter sigma, relative to the length); 10 and any other code give
+ * -20061.  Unless said otherwise: -20003 for n < 1, n = 1 leaves x, -20001
+ * when scratch memory runs out, and x is unchanged on every error.
+ * Parameters are not range-checked: a value outside its natural range gives
+ * the formula's result.  The Kaiser windows take I0 from a power series of at
+ * most 25 terms: relative accuracy about 2e-9 up to beta = 20, 1.5e-6 at 25
+ * and 4 % at 40.  Null pointers are not accepted.
+ */
+
+/* Cosine sums w[i] = sum_k (-1)^k a[k] cos(2 pi k i / n).  Blackman. */
+QEN_API StatusCode QenFunc14(double* x, int32_t n);
+/* 3-term Blackman-Harris. */
+QEN_API StatusCode QenFunc15(double* x, int32_t n);
+/* Exact Blackman. */
+QEN_API StatusCode QenFunc72(double* x, int32_t n);
+/* Flat top. */
+QEN_API StatusCode QenFunc80(double* x, int32_t n);
+/* Hamming. */
+QEN_API StatusCode QenFunc88(double* x, int32_t n);
+/* Hann. */
+QEN_API StatusCode QenFunc89(double* x, int32_t n);
+/* Blackman-Nuttall. */
+QEN_API StatusCode QenFunc336(double* x, int32_t n);
+/* Cosine sum with the caller's na coefficients a, unscaled.  Checks: n < 1:
+ * -20003; n = 1: 0 with x unchanged (a not read); na < 1: -20003. */
+QEN_API StatusCode QenFunc85(double* x, int32_t n, const double* a, int32_t na);
+
+/* Cosine taper by sample index with ratio 0.2 (QenFunc35) or the given
+ * ratio: m = trunc(ratio n / 2); x[0] = x[n-1] = 0 and x[i], x[n-1-i] *=
+ * sin^2(pi i / (2m)) for 0 < i < m, the middle left as it is.  A ratio
+ * <= 0 or NaN (or m = 0) leaves x; a ratio >= 1 applies Hann instead. */
+QEN_API StatusCode QenFunc35(double* x, int32_t n);
+QEN_API StatusCode QenFunc278(double* x, int32_t n, double ratio);
+/* Exponential window x[k] *= finalValue^(k/(n-1)).  -20006 for n < 2,
+ * -20027 for finalValue <= 0. */
+QEN_API StatusCode QenFunc74(double* x, int32_t n, double finalValue);
+/* Force window: x[k] = 0 from k0 = trunc(duty n / 100) on, k0 clipped to
+ * [0, n]: a duty of 100 or more (percent) keeps every sample, 0 or below or
+ * NaN clears them all.  -20006 for n < 2. */
+QEN_API StatusCode QenFunc81(double* x, int32_t n, double duty);
+/* Kaiser with parameter beta; n = 1 multiplies x[0] by 1/I0(beta). */
+QEN_API StatusCode QenFunc113(double* x, int32_t n, double beta);
+/* Triangle: x[0] = 0 and x[k], x[n-k] *= 2k/n; n = 1 sets x[0] = 0. */
+QEN_API StatusCode QenFunc180(double* x, int32_t n);
+/* Dolph-Chebyshev with the side-lobe amplitude ratio 10^(level/20), peak 1.
+ * A level below 0 dB gives a ratio below 1 and NaN samples with status 0. */
+QEN_API StatusCode QenFunc279(double* x, int32_t n, double sideLobeLevel);
+/* Gaussian exp(-0.5 ((i - n/2)/(sigma (n+1)))^2); sigma <= 0 means 0.2. */
+QEN_API StatusCode QenFunc280(double* x, int32_t n, double sigma);
+/* Bartlett-Hann, Bohman, Parzen and Welch. */
+QEN_API StatusCode QenFunc343(double* x, int32_t n);
+QEN_API StatusCode QenFunc344(double* x, int32_t n);
+QEN_API StatusCode QenFunc345(double* x, int32_t n);
+QEN_API StatusCode QenFunc346(double* x, int32_t n);
+
+/* The symmetric n-point window of any code, for filter design
+ * (w[n-1-i] = w[i]): the periodic window of n - 1 points with its first
+ * value repeated at the end (so the 2-point cosine windows are (1, 1)); codes
+ * 61 and 62 are built on n points.  The parameter is beta (60), the side-lobe
+ * level in dB (61: 1000 as ratio for a level below 0) or sigma (62: below 0
+ * means 0.2), ignored otherwise.  n = 1 returns 0 for any code. */
+QEN_API StatusCode QenFunc281(double* x, int32_t n, int32_t code, double parameter);
+
+/* The window of `code` scaled to unit coherent gain (x[i] *= w[i]/CG) and
+ * its constants in *constants.  n = 0 is accepted (-20004 for n < 0): codes
+ * 0-9 and 11 then give their tabulated constants, codes 30-34 and 60-62
+ * -20003.  Codes 0-9 and 11 write the tabulated constants, the others the
+ * constants of their samples.  On -20061 and every other error after the
+ * scratch was had, *constants = (NaN, NaN); when the scratch cannot be had
+ * (-20001) it is untouched.  QenFunc337 takes the parameter as QenFunc281;
+ * QenFunc152 passes 0.0: Kaiser with beta 0 (x unchanged), Gaussian with
+ * sigma 0.2, and Dolph-Chebyshev with ratio 0, which gives NaN samples and
+ * constants with status 0. */
+QEN_API StatusCode QenFunc337(double* x, int32_t n, int32_t code, double parameter,
+                              WindowConstants* constants);
+QEN_API StatusCode QenFunc152(double* x, int32_t n, int32_t code,
+                              WindowConstants* constants);
+
+/* Tabulated constants of codes 0-9, 11 and 31-34; -20061 (nothing written)
+ * for any other code, the triangle and the parametrised windows included. */
+QEN_API StatusCode QenFunc282(int32_t code, WindowConstants* constants);
+/* Constants of the n window samples w: coherent gain sum(w)/n and ENBW
+ * n sum(w^2)/sum(w)^2 (infinite or NaN for a zero sum); -20003 for n < 1. */
+QEN_API StatusCode QenFunc283(const double* w, int32_t n, WindowConstants* constants);
+
+/* ---- Descriptive statistics ------------------------------------------ */
+/*
+ * Population forms (divisor n).  -20003 when n < 1, with the outputs
+ * untouched (QenFunc369 writes NaN into *rms).  NaN propagates through the
+ * arithmetic, except in the median (NaN and -20104), the sort (NaNs first)
+ * and the histogram (NaN values ignored).  No pointer may be null unless
+ * marked so.
+ */
+
+/* Arithmetic mean. */
+QEN_API StatusCode QenFunc122(const double* x, int32_t n, double* mean);
+/* Mean and population variance in one pass (sum x^2 / n - mean^2, which
+ * rounding can make slightly negative for nearly constant data). */
+QEN_API StatusCode QenFunc184(const double* x, int32_t n, double* mean,
+                              double* variance);
+/* Mean and population standard deviation in two passes. */
+QEN_API StatusCode QenFunc166(const double* x, int32_t n, double* mean,
+                              double* standardDeviation);
+/* Root mean square. */
+QEN_API StatusCode QenFunc150(const double* x, int32_t n, double* rms);
+/* Root mean square of n complex values; n < 1 writes NaN. */
+QEN_API StatusCode QenFunc369(const ComplexValue* z, int32_t n, double* rms);
+/* Central moment sum (x - mean)^order / n; -20021 when order < 1. */
+QEN_API StatusCode QenFunc125(const double* x, int32_t n, int32_t order,
+                              double* moment);
+/* Median; -20001 without scratch memory; any NaN in x: NaN and -20104. */
+QEN_API StatusCode QenFunc123(const double* x, int32_t n, double* median);
+/* Sorts NaNs first, then the other values ascending (descending when the
+ * flag is nonzero).  y (n values) may be null: x is sorted in place;
+ * otherwise x is only read. */
+QEN_API StatusCode QenFunc160(double* x, int32_t n, int32_t descending,
+                              double* y);
+/* Histogram of nbins equal bins over [base, top]: counts and bin centres
+ * (nbins each).  -20101 when top <= base (checked first), -20003 when n < 1
+ * or nbins < 1.  A value equal to top counts in the last bin; values outside
+ * [base, top] and NaN are ignored. */
+QEN_API StatusCode QenFunc90(const double* x, int32_t n, double base,
+                             double top, int32_t* counts, double* binCenters,
+                             int32_t nbins);
+/* Centre of the first fullest bin of that histogram.  -20003 when nbins < 1
+ * (checked first), -20001 without scratch, then the histogram's codes. */
+QEN_API StatusCode QenFunc124(const double* x, int32_t n, double base,
+                              double top, int32_t nbins, double* mode);
+/* All modes: nbins > 0 the centres of the fullest bins of an nbins
+ * histogram over [min, max] (none when no bin holds two values); nbins <= 0
+ * the values that start the longest runs (two or more) of equal values.
+ * *count holds the capacity of modes on entry and receives the number of
+ * modes found, which may exceed it (only the capacity is written).  On an
+ * error *count is 0 and nothing is copied; -20001 without scratch. */
+QEN_API StatusCode QenFunc340(const double* x, int32_t n, int32_t nbins,
+                              double* modes, int32_t* count);
+/* y = (x - mean) / sd with the population sd, which are returned; y may be
+ * null (in place).  A constant array gives sd 0 and NaN in every element. */
+QEN_API StatusCode QenFunc132(double* x, int32_t n, double* y, double* mean,
+                              double* standardDeviation);
+/* The same over the rows * cols values of a matrix; -20003 when rows < 1
+ * or cols < 1, -20001 when rows * cols exceeds INT32_MAX. */
+QEN_API StatusCode QenFunc133(double* x, int32_t rows, int32_t cols,
+                              double* y, double* mean,
+                              double* standardDeviation);
 
 /* ---- Matrix products, transposes and norms ---------------------------- */
 /*
