@@ -815,6 +815,42 @@ QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
  * fs; coef receives nTaps coefficients.  A failing call writes no
  * coefficients. */
 
+/* Ideal (rectangular-window) coefficients, symmetric about the centre:
+ * type 0 lowpass and 1 highpass with cut-off fLow (fHigh not used), 2
+ * bandpass and 3 bandstop from fLow to fHigh.  Checks in order: type
+ * outside 0..3: -20061; nTaps < 1: -20021; an edge above fs/2: -20020; fs
+ * or an edge not above 0, or fLow >= fHigh for the band types: -20023; an
+ * even nTaps for highpass and bandstop: -20033. */
+QEN_API StatusCode QenFunc79(int32_t type, double fs, double fLow, double fHigh,
+                             int32_t nTaps, double* coef);
+/* The ideal design of QenFunc79 times a symmetric Kaiser window of the
+ * given beta (below 0: 4.5): lowpass, highpass (cut-off fc), bandpass,
+ * bandstop.  Kaiser windows are accurate to about 2e-9 relative up to
+ * beta = 20. */
+QEN_API StatusCode QenFunc112(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc111(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc109(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+QEN_API StatusCode QenFunc110(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+/* The ideal design times the symmetric window a selector chooses: 1
+ * rectangular, 2 triangle, 3 Hann, 5 Blackman, any other value Hamming:
+ * lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc189(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc188(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc186(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+QEN_API StatusCode QenFunc187(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+/* The ideal design of QenFunc79, then the symmetric window of any window
+ * code with its parameter, as QenFunc281 applies it; a code without a
+ * window returns -20061 with the ideal coefficients written. */
+QEN_API StatusCode QenFunc335(int32_t type, double fs, double fLow, double fHigh,
+                              int32_t nTaps, int32_t windowType, double windowParameter,
+                              double* coef);
+
 /* Equiripple design by the Remez exchange: nBands bands, band j from
  * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
  * weights[j].  designType 1: multiband (symmetric taps; first edge 0, last
