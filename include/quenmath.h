@@ -811,6 +811,42 @@ QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
  * fs; coef receives nTaps coefficients.  A failing call writes no
  * coefficients. */
 
+/* Ideal (rectangular-window) coefficients, symmetric about the centre:
+ * type 0 lowpass and 1 highpass with cut-off fLow (fHigh not used), 2
+ * bandpass and 3 bandstop from fLow to fHigh.  Checks in order: type
+ * outside 0..3: -20061; nTaps < 1: -20021; an edge above fs/2: -20020; fs
+ * or an edge not above 0, or fLow >= fHigh for the band types: -20023; an
+ * even nTaps for highpass and bandstop: -20033. */
+QEN_API StatusCode QenFunc79(int32_t type, double fs, double fLow, double fHigh,
+                             int32_t nTaps, double* coef);
+/* The ideal design of QenFunc79 times a symmetric Kaiser window of the
+ * given beta (below 0: 4.5): lowpass, highpass (cut-off fc), bandpass,
+ * bandstop.  Kaiser windows are accurate to about 2e-9 relative up to
+ * beta = 20. */
+QEN_API StatusCode QenFunc112(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc111(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc109(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+QEN_API StatusCode QenFunc110(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+/* The ideal design times the symmetric window a selector chooses: 1
+ * rectangular, 2 triangle, 3 Hann, 5 Blackman, any other value Hamming:
+ * lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc189(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc188(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc186(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+QEN_API StatusCode QenFunc187(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+/* The ideal design of QenFunc79, then the symmetric window of any window
+ * code with its parameter, as QenFunc281 applies it; a code without a
+ * window returns -20061 with the ideal coefficients written. */
+QEN_API StatusCode QenFunc335(int32_t type, double fs, double fLow, double fHigh,
+                              int32_t nTaps, int32_t windowType, double windowParameter,
+                              double* coef);
+
 /* Equiripple design by the Remez exchange: nBands bands, band j from
  * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
  * weights[j].  designType 1: multiband (symmetric taps; first edge 0, last
@@ -887,6 +923,50 @@ QEN_API StatusCode QenFunc163(const double* x, const double* y,
 QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
                               double firstSlope, double lastSlope,
                               double* y2);
+
+/* ---- Singular value decomposition and pseudo-inverse ------------------ */
+/*
+ * A is m x n, row by row, and only read (except by the pseudo-inverses with
+ * a null output); k = min(m, n).  A = U diag(S) V^T (V^H for complex A) with
+ * the k singular values S in descending order; U and V are row-major and V
+ * is V itself, not its transpose.  Economy size: U m x k, V n x k; full
+ * size: U m x m, V n x n.  Codes: -20003 for m < 1 or n < 1, -20068 for an
+ * element of A that is infinite, NaN or at the double range limit, -20001
+ * when scratch cannot be had, -20062 when LAPACK does not converge.  On an
+ * error U, S and V are not written, except that the real singular-value
+ * exports (QenFunc195, QenFunc246 and QenFunc247 without U or V) leave S
+ * undefined after -20062.
+ */
+
+/* Economy SVD. */
+QEN_API StatusCode QenFunc193(const double* A, int32_t m, int32_t n, double* U,
+                              double* S, double* V);
+/* The singular values alone. */
+QEN_API StatusCode QenFunc195(const double* A, int32_t m, int32_t n, double* S);
+/* Pseudo-inverse out (n x m) = V diag(S^+) U^T, S^+[j] = 1/S[j] for S[j] > tol
+ * and 0 otherwise; tol < 0 means max(m, n) * S[0] * DBL_EPSILON, and a NaN
+ * tol keeps nothing.  out may be null: the n x m result then replaces A.
+ * out is written only on success. */
+QEN_API StatusCode QenFunc200(double* A, int32_t m, int32_t n, double tol,
+                              double* out);
+/* Complex singular values, written as (s, 0) pairs only on success. */
+QEN_API StatusCode QenFunc216(const ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* S);
+/* Economy complex SVD; S as (s, 0) pairs. */
+QEN_API StatusCode QenFunc219(const ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* U, ComplexValue* S, ComplexValue* V);
+/* Complex pseudo-inverse V diag(S^+) U^H, as QenFunc200; out may be null. */
+QEN_API StatusCode QenFunc229(ComplexValue* A, int32_t m, int32_t n, double tol,
+                              ComplexValue* out);
+/* With U and V both non-null: the SVD of the size chosen (0 full,
+ * 1 economy; another size gives -20061 before any other check).  With U or
+ * V null (either may be): the singular values alone, size not looked at. */
+QEN_API StatusCode QenFunc246(const double* A, int32_t m, int32_t n, int32_t size,
+                              double* U, double* S, double* V);
+/* The complex twin of QenFunc246, S as plain doubles. */
+QEN_API StatusCode QenFunc247(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t size, ComplexValue* U, double* S,
+                              ComplexValue* V);
 
 #ifdef __cplusplus
 } /* extern "C" */
