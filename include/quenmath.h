@@ -506,6 +506,63 @@ QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
 
+/* ---- IIR filters ------------------------------------------------------ */
+/*
+ * Frequencies are in hertz beside the sampling rate fs; ripple and
+ * attenuation in dB.  type: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop.
+ * A filter of order N is S = (N+1)/2 sections of degree k = 2 (lowpass,
+ * highpass) or k = 4 (bandpass, bandstop: overall degree 2N); for odd N the
+ * first section holds the first-order part, padded with zeros.  Designs:
+ * Bessel-type (poles on the unit circle, imaginary parts evenly spaced),
+ * Butterworth, Chebyshev (passband ripple; even orders have a gain of
+ * -ripple dB at DC), inverse Chebyshev (stopband attenuation from the
+ * cut-off on) and elliptic (both), all by the bilinear transformation with
+ * prewarped edges.  A NaN argument that passes the checks gives NaN values.
+ */
+
+/* The cascade filter record.  QenFunc233 allocates header and arrays as one
+ * block (a right behind the header, then b, then state) and only QenFunc234
+ * gives it back.  Section s owns a[s*k .. s*k+k-1] = a1..ak (the leading 1
+ * is not stored), b[s*(k+1) .. s*(k+1)+k] = b0..bk and
+ * state[s*k .. s*k+k-1], the section's last k intermediate values, newest
+ * first.  Hosts may read every field and write the array values; a record
+ * that a host builds itself may go to QenFunc91, QenFunc236 and the designs,
+ * never to QenFunc234.  Calls on one record must not overlap. */
+typedef struct IIRFilter { /* x86-64 offsets; 56 bytes */
+  int32_t type;       /*  0: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop */
+  int32_t order;      /*  4: N >= 1 */
+  int32_t reset;      /*  8: nonzero: the next QenFunc91 zeroes the state first */
+  int32_t aCount;     /* 12: S*k */
+  double* a;          /* 16 */
+  int32_t bCount;     /* 24: S*(k+1), then 4 bytes of padding */
+  double* b;          /* 32 */
+  int32_t stateCount; /* 40: equal to aCount, then 4 bytes of padding */
+  double* state;      /* 48 */
+} IIRFilter;
+
+/* A record for type and order with a, b and state all 0.0 and no reset
+ * pending; null when order < 1, type is outside 0..3, a count does not fit
+ * 32 bits or the memory cannot be had. */
+QEN_API IIRFilter* QenFunc233(int32_t type, int32_t order);
+/* Frees a record made by QenFunc233; null does nothing. */
+QEN_API void QenFunc234(IIRFilter* filter);
+/* Asks for the state to be zeroed by the next QenFunc91; null does nothing. */
+QEN_API void QenFunc235(IIRFilter* filter);
+/* Filters x through the record's sections (direct form II each), the state
+ * carried over from the previous call, so that a signal filtered block by
+ * block gives the output of one call.  y may be x.  -20066 for a null record
+ * or inconsistent counts (the degree is aCount/S); then a pending reset is
+ * carried out; then -20003 for n < 1.  y is written only on success. */
+QEN_API StatusCode QenFunc91(const double* x, int32_t n, IIRFilter* filter, double* y);
+/* The sections multiplied out into one direct form of L = N+1 (types 0, 1)
+ * or 2N+1 (types 2, 3) values: a[0] = 1, a[1..L-1], b[0..L-1].  -20066 for
+ * a null record, -20021 for order < 1, -20061 for a type outside 0..3,
+ * -20066 for counts that do not match type and order or aLen or bLen below
+ * L, -20001 without memory; a and b are written only on success.  The state
+ * is not looked at. */
+QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
+                              double* b, int32_t bLen);
+
 /* ---- Windows ------------------------------------------------------------ */
 /*
  * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
