@@ -699,6 +699,59 @@ QEN_API StatusCode QenFunc282(int32_t code, WindowConstants* constants);
  * n sum(w^2)/sum(w)^2 (infinite or NaN for a zero sum); -20003 for n < 1. */
 QEN_API StatusCode QenFunc283(const double* w, int32_t n, WindowConstants* constants);
 
+/* ---- Integration, differentiation, phase unwrapping, decimation ------- */
+/*
+ * Equally spaced samples with interval dt.  Nothing is written when a check
+ * fails; a null output writes over the input where that is stated (the
+ * routines read every input value they still need first).
+ */
+
+/* Definite integral of y[0 .. n-1] at spacing |dt| by method 0 trapezoid,
+ * 1 Simpson, 2 Simpson 3/8, 3 Boole; the intervals that do not fill a last
+ * panel are integrated by the trapezoid (one), Simpson (two) or the 3/8 rule
+ * (three).  Checks: method > 3: -20061; n below 2, 3, 4, 5 for methods 0 to
+ * 3: -20008. */
+QEN_API StatusCode QenFunc230(const double* y, int32_t n, double dt, uint32_t method,
+                              double* integral);
+/* Running integral y[i] = y[i-1] + dt/6 (x[i-1] + 4 x[i] + x[i+1]), starting
+ * from 0, with x[-1] = initial and x[n] = final.  Null y: over x.  Checks:
+ * n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc95(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by central differences (x[i+1] - x[i-1]) / (2 dt) with
+ * x[-1] = initial and x[n] = final.  Null y: over x.  Checks: n < 1: -20003;
+ * dt <= 0: -20016. */
+QEN_API StatusCode QenFunc56(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by method 0 central (x[i+1] - x[i-1]) / (2 dt), 1 fourth-order
+ * central (x[i-2] - 8 x[i-1] + 8 x[i+1] - x[i+2]) / (12 dt), 2 forward
+ * (x[i+1] - x[i]) / dt, 3 backward (x[i] - x[i-1]) / dt.  The samples beyond
+ * the ends: x[-1] = initial[0] (methods 0, 3), x[-2] = initial[0] and
+ * x[-1] = initial[1] (method 1), x[n] = final[0], x[n+1] = final[1]; only
+ * these are read, and an array the method does not read may be null.  Null
+ * y: over x.  Checks in order: method > 3: -20061; too few boundary values:
+ * -20003 (methods 0, 2, 3: fewer than 1 where read), -20006 (method 1: fewer
+ * than 2 on either side); n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc367(double* x, int32_t n, double dt, const double* initial,
+                              int32_t nInitial, const double* final, int32_t nFinal,
+                              uint32_t method, double* y);
+/* Unwraps phase[0 .. n-1] in place: each step phase[i] - phase[i-1] is
+ * brought into [-P/2, P/2) by whole periods P (a jump of exactly +P/2
+ * becomes -P/2).  QenFunc183 works in radians (-20003 for n < 1);
+ * QenFunc368 takes mode 0 radians, 1 radians in and degrees out, 2 degrees,
+ * 3 degrees in and radians out, any other mode as 0 (-20008 for n < 1). */
+QEN_API StatusCode QenFunc183(double* phase, int32_t n);
+QEN_API StatusCode QenFunc368(double* phase, int32_t n, int32_t mode);
+/* Decimation by `factor`: n/factor results, each the first value of its
+ * block of factor values (average 0) or the block's mean; the last
+ * n mod factor values are dropped.  Checks: n < 1: -20003; factor < 1 or
+ * factor > n: -20022.  QenFunc53 needs y (it may be x); QenFunc360 with a
+ * null y writes over the start of x. */
+QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_t average,
+                             double* y);
+QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
+                              ComplexValue* y);
+
 /* ---- Descriptive statistics ------------------------------------------ */
 /*
  * Population forms (divisor n).  -20003 when n < 1, with the outputs
