@@ -5,11 +5,13 @@
 # breakpoint on it silent).
 set -euo pipefail
 library=$1
-if ! nm -C "$library" | grep -q ' qen::MathErrorHook(int, int)$'; then
+symbols=$(nm -C "$library")
+if ! grep -q ' qen::MathErrorHook(int, int)$' <<<"$symbols"; then
   echo "qen::MathErrorHook(int, int) is not in the symbol table"
   exit 1
 fi
-calls=$(objdump -d --no-show-raw-insn "$library" | grep -c 'call.*MathErrorHook' || true)
+code=$(objdump -d --no-show-raw-insn "$library")
+calls=$(grep -c 'call.*MathErrorHook' <<<"$code" || true)
 echo "calls of MathErrorHook: $calls"
 if [ "$calls" -lt 10 ]; then
   echo "the special functions no longer call MathErrorHook"
