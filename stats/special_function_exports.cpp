@@ -21,6 +21,7 @@
 #include "stats/beta.h"
 #include "stats/gamma.h"
 #include "stats/incomplete_gamma.h"
+#include "stats/airy.h"
 
 extern "C" {
 
@@ -53,5 +54,9 @@ double QenFunc314(double x) { return qen::StirlingGamma(x); }
 /* ---- Error functions, integrals and elliptic functions ---- */
 
 /* ---- Bessel, hypergeometric, Airy and Kelvin functions ---- */
+
+void QenFunc330(double x, double* ai, double* bi) {
+  qen::AiryFunctions(x, ai, bi, nullptr, nullptr);
+}
 
 }  // extern "C"
