@@ -51,6 +51,27 @@ double FProbability(double f, std::int32_t dof1, std::int32_t dof2) {
 
 bool OutsideUnitInterval(double p) { return p < 0.0 || p > 1.0; }
 
+// The t and F inverses after their degree checks: a NaN p gives NaN and
+// -20104, p outside [0, 1] -20053; p = 0 gives atZero, p = 1 +infinity, and
+// any other p the bisection on [lo, hi].
+template <typename Cdf>
+StatusCode BisectedInverse(double p, double atZero, double lo, double hi,
+                           double* out, Cdf cdf) {
+  if (std::isnan(p)) {
+    *out = kNaN;
+    return kNaNInput;
+  }
+  if (OutsideUnitInterval(p)) return kProbabilityRange;
+  if (p == 0.0) {
+    *out = atZero;
+  } else if (p == 1.0) {
+    *out = kInf;
+  } else {
+    *out = Bisect(p, lo, hi, cdf);
+  }
+  return kSuccess;
+}
+
 }  // namespace
 
 StatusCode NormalDistribution(double x, double* p) {
@@ -116,39 +137,16 @@ StatusCode InverseNormal(double p, double* x) {
 
 StatusCode InverseStudentT(double p, std::int32_t dof, double* t) {
   if (dof < 1) return kDegreesOfFreedom;
-  if (std::isnan(p)) {
-    *t = kNaN;
-    return kNaNInput;
-  }
-  if (OutsideUnitInterval(p)) return kProbabilityRange;
-  if (p == 0.0) {
-    *t = -kInf;
-  } else if (p == 1.0) {
-    *t = kInf;
-  } else {
-    *t = Bisect(p, -10000.0, 10000.0,
-                [dof](double v) { return StudentTProbability(v, dof); });
-  }
-  return kSuccess;
+  return BisectedInverse(p, -kInf, -10000.0, 10000.0, t,
+                         [dof](double v) { return StudentTProbability(v, dof); });
 }
 
 StatusCode InverseFDistribution(double p, std::int32_t dof1,
                                 std::int32_t dof2, double* f) {
   if (dof1 < 1 || dof2 < 1) return kDegreesOfFreedom;
-  if (std::isnan(p)) {
-    *f = kNaN;
-    return kNaNInput;
-  }
-  if (OutsideUnitInterval(p)) return kProbabilityRange;
-  if (p == 0.0) {
-    *f = 0.0;
-  } else if (p == 1.0) {
-    *f = kInf;
-  } else {
-    *f = Bisect(p, 1e-6, 10000.0,
-                [dof1, dof2](double v) { return FProbability(v, dof1, dof2); });
-  }
-  return kSuccess;
+  return BisectedInverse(p, 0.0, 1e-6, 10000.0, f, [dof1, dof2](double v) {
+    return FProbability(v, dof1, dof2);
+  });
 }
 
 StatusCode InverseChiSquare(double p, std::int32_t dof, double* x) {
