@@ -35,6 +35,9 @@ typedef struct ComplexValue {
   double im;
 } ComplexValue;
 
+/* Equivalent noise bandwidth (in bins) and coherent gain of a window. */
+typedef struct WindowConstants { double enbw; double coherentGain; } WindowConstants;
+
 /* ---- Library services ------------------------------------------------- */
 
 /* Message text of a status code; "Unknown error number" for a code that is
@@ -503,6 +506,232 @@ QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
 
+/* ---- Windows ------------------------------------------------------------ */
+/*
+ * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
+ * periodic form: the first n points of a window of period n, so that
+ * w[n-i] = w[i] and w[0] is the lone end value (the cosine taper, the
+ * exponential and the force window work by sample index instead).  Window
+ * codes: 0 rectangular, 1 Hann, 2 Hamming, 3 3-term Blackman-Harris, 4 exact
+ * Blackman, 5 Blackman, 6 flat top, 7 4-term Blackman-Harris, 8 7-term
+ * Blackman-Harris, 9 low side lobe, 11 Blackman-Nuttall, 30 triangle,
+ * 31 Bartlett-Hann, 32 Bohman, 33 Parzen, 34 Welch, 60 Kaiser (parameter
+ * beta), 61 Dolph-Chebyshev (parameter: side-lobe level in dB), 62 Gaussian
+ * (parameter sigma, relative to the length); 10 and any other code give
+ * -20061.  Unless said otherwise: -20003 for n < 1, n = 1 leaves x, -20001
+ * when scratch memory runs out, and x is unchanged on every error.
+ * Parameters are not range-checked: a value outside its natural range gives
+ * the formula's result.  The Kaiser windows take I0 from a power series of at
+ * most 25 terms: relative accuracy about 2e-9 up to beta = 20, 1.5e-6 at 25
+ * and 4 % at 40.  Null pointers are not accepted.
+ */
+
+/* Cosine sums w[i] = sum_k (-1)^k a[k] cos(2 pi k i / n).  Blackman. */
+QEN_API StatusCode QenFunc14(double* x, int32_t n);
+/* 3-term Blackman-Harris. */
+QEN_API StatusCode QenFunc15(double* x, int32_t n);
+/* Exact Blackman. */
+QEN_API StatusCode QenFunc72(double* x, int32_t n);
+/* Flat top. */
+QEN_API StatusCode QenFunc80(double* x, int32_t n);
+/* Hamming. */
+QEN_API StatusCode QenFunc88(double* x, int32_t n);
+/* Hann. */
+QEN_API StatusCode QenFunc89(double* x, int32_t n);
+/* Blackman-Nuttall. */
+QEN_API StatusCode QenFunc336(double* x, int32_t n);
+/* Cosine sum with the caller's na coefficients a, unscaled.  Checks: n < 1:
+ * -20003; n = 1: 0 with x unchanged (a not read); na < 1: -20003. */
+QEN_API StatusCode QenFunc85(double* x, int32_t n, const double* a, int32_t na);
+
+/* Cosine taper by sample index with ratio 0.2 (QenFunc35) or the given
+ * ratio: m = trunc(ratio n / 2); x[0] = x[n-1] = 0 and x[i], x[n-1-i] *=
+ * sin^2(pi i / (2m)) for 0 < i < m, the middle left as it is.  A ratio
+ * <= 0 or NaN (or m = 0) leaves x; a ratio >= 1 applies Hann instead. */
+QEN_API StatusCode QenFunc35(double* x, int32_t n);
+QEN_API StatusCode QenFunc278(double* x, int32_t n, double ratio);
+/* Exponential window x[k] *= finalValue^(k/(n-1)).  -20006 for n < 2,
+ * -20027 for finalValue <= 0. */
+QEN_API StatusCode QenFunc74(double* x, int32_t n, double finalValue);
+/* Force window: x[k] = 0 from k0 = trunc(duty n / 100) on, k0 clipped to
+ * [0, n]: a duty of 100 or more (percent) keeps every sample, 0 or below or
+ * NaN clears them all.  -20006 for n < 2. */
+QEN_API StatusCode QenFunc81(double* x, int32_t n, double duty);
+/* Kaiser with parameter beta; n = 1 multiplies x[0] by 1/I0(beta). */
+QEN_API StatusCode QenFunc113(double* x, int32_t n, double beta);
+/* Triangle: x[0] = 0 and x[k], x[n-k] *= 2k/n; n = 1 sets x[0] = 0. */
+QEN_API StatusCode QenFunc180(double* x, int32_t n);
+/* Dolph-Chebyshev with the side-lobe amplitude ratio 10^(level/20), peak 1.
+ * A level below 0 dB gives a ratio below 1 and NaN samples with status 0. */
+QEN_API StatusCode QenFunc279(double* x, int32_t n, double sideLobeLevel);
+/* Gaussian exp(-0.5 ((i - n/2)/(sigma (n+1)))^2); sigma <= 0 means 0.2. */
+QEN_API StatusCode QenFunc280(double* x, int32_t n, double sigma);
+/* Bartlett-Hann, Bohman, Parzen and Welch. */
+QEN_API StatusCode QenFunc343(double* x, int32_t n);
+QEN_API StatusCode QenFunc344(double* x, int32_t n);
+QEN_API StatusCode QenFunc345(double* x, int32_t n);
+QEN_API StatusCode QenFunc346(double* x, int32_t n);
+
+/* The symmetric n-point window of any code, for filter design
+ * (w[n-1-i] = w[i]): the periodic window of n - 1 points with its first
+ * value repeated at the end (so the 2-point cosine windows are (1, 1)); codes
+ * 61 and 62 are built on n points.  The parameter is beta (60), the side-lobe
+ * level in dB (61: 1000 as ratio for a level below 0) or sigma (62: below 0
+ * means 0.2), ignored otherwise.  n = 1 returns 0 for any code. */
+QEN_API StatusCode QenFunc281(double* x, int32_t n, int32_t code, double parameter);
+
+/* The window of `code` scaled to unit coherent gain (x[i] *= w[i]/CG) and
+ * its constants in *constants.  n = 0 is accepted (-20004 for n < 0): codes
+ * 0-9 and 11 then give their tabulated constants, codes 30-34 and 60-62
+ * -20003.  Codes 0-9 and 11 write the tabulated constants, the others the
+ * constants of their samples.  On -20061 and every other error after the
+ * scratch was had, *constants = (NaN, NaN); when the scratch cannot be had
+ * (-20001) it is untouched.  QenFunc337 takes the parameter as QenFunc281;
+ * QenFunc152 passes 0.0: Kaiser with beta 0 (x unchanged), Gaussian with
+ * sigma 0.2, and Dolph-Chebyshev with ratio 0, which gives NaN samples and
+ * constants with status 0. */
+QEN_API StatusCode QenFunc337(double* x, int32_t n, int32_t code, double parameter,
+                              WindowConstants* constants);
+QEN_API StatusCode QenFunc152(double* x, int32_t n, int32_t code,
+                              WindowConstants* constants);
+
+/* Tabulated constants of codes 0-9, 11 and 31-34; -20061 (nothing written)
+ * for any other code, the triangle and the parametrised windows included. */
+QEN_API StatusCode QenFunc282(int32_t code, WindowConstants* constants);
+/* Constants of the n window samples w: coherent gain sum(w)/n and ENBW
+ * n sum(w^2)/sum(w)^2 (infinite or NaN for a zero sum); -20003 for n < 1. */
+QEN_API StatusCode QenFunc283(const double* w, int32_t n, WindowConstants* constants);
+
+/* ---- Descriptive statistics ------------------------------------------ */
+/*
+ * Population forms (divisor n).  -20003 when n < 1, with the outputs
+ * untouched (QenFunc369 writes NaN into *rms).  NaN propagates through the
+ * arithmetic, except in the median (NaN and -20104), the sort (NaNs first)
+ * and the histogram (NaN values ignored).  No pointer may be null unless
+ * marked so.
+ */
+
+/* Arithmetic mean. */
+QEN_API StatusCode QenFunc122(const double* x, int32_t n, double* mean);
+/* Mean and population variance in one pass (sum x^2 / n - mean^2, which
+ * rounding can make slightly negative for nearly constant data). */
+QEN_API StatusCode QenFunc184(const double* x, int32_t n, double* mean,
+                              double* variance);
+/* Mean and population standard deviation in two passes. */
+QEN_API StatusCode QenFunc166(const double* x, int32_t n, double* mean,
+                              double* standardDeviation);
+/* Root mean square. */
+QEN_API StatusCode QenFunc150(const double* x, int32_t n, double* rms);
+/* Root mean square of n complex values; n < 1 writes NaN. */
+QEN_API StatusCode QenFunc369(const ComplexValue* z, int32_t n, double* rms);
+/* Central moment sum (x - mean)^order / n; -20021 when order < 1. */
+QEN_API StatusCode QenFunc125(const double* x, int32_t n, int32_t order,
+                              double* moment);
+/* Median; -20001 without scratch memory; any NaN in x: NaN and -20104. */
+QEN_API StatusCode QenFunc123(const double* x, int32_t n, double* median);
+/* Sorts NaNs first, then the other values ascending (descending when the
+ * flag is nonzero).  y (n values) may be null: x is sorted in place;
+ * otherwise x is only read. */
+QEN_API StatusCode QenFunc160(double* x, int32_t n, int32_t descending,
+                              double* y);
+/* Histogram of nbins equal bins over [base, top]: counts and bin centres
+ * (nbins each).  -20101 when top <= base (checked first), -20003 when n < 1
+ * or nbins < 1.  A value equal to top counts in the last bin; values outside
+ * [base, top] and NaN are ignored. */
+QEN_API StatusCode QenFunc90(const double* x, int32_t n, double base,
+                             double top, int32_t* counts, double* binCenters,
+                             int32_t nbins);
+/* Centre of the first fullest bin of that histogram.  -20003 when nbins < 1
+ * (checked first), -20001 without scratch, then the histogram's codes. */
+QEN_API StatusCode QenFunc124(const double* x, int32_t n, double base,
+                              double top, int32_t nbins, double* mode);
+/* All modes: nbins > 0 the centres of the fullest bins of an nbins
+ * histogram over [min, max] (none when no bin holds two values); nbins <= 0
+ * the values that start the longest runs (two or more) of equal values.
+ * *count holds the capacity of modes on entry and receives the number of
+ * modes found, which may exceed it (only the capacity is written).  On an
+ * error *count is 0 and nothing is copied; -20001 without scratch. */
+QEN_API StatusCode QenFunc340(const double* x, int32_t n, int32_t nbins,
+                              double* modes, int32_t* count);
+/* y = (x - mean) / sd with the population sd, which are returned; y may be
+ * null (in place).  A constant array gives sd 0 and NaN in every element. */
+QEN_API StatusCode QenFunc132(double* x, int32_t n, double* y, double* mean,
+                              double* standardDeviation);
+/* The same over the rows * cols values of a matrix; -20003 when rows < 1
+ * or cols < 1, -20001 when rows * cols exceeds INT32_MAX. */
+QEN_API StatusCode QenFunc133(double* x, int32_t rows, int32_t cols,
+                              double* y, double* mean,
+                              double* standardDeviation);
+
+/* ---- Matrix products, transposes and norms ---------------------------- */
+/*
+ * Matrices are stored row by row: element (i, j) of an m x n matrix is at
+ * i*n + j.  Outputs must not overlap inputs unless a comment allows it.
+ * A dimension below 1 gives -20003 with nothing written (the matrix
+ * products accept 0 and reject only negative dimensions).
+ */
+
+/* C (m x n) = A (m x k) B (k x n).  m = 0 or n = 0: 0, C untouched; k = 0:
+ * every element of C is NaN. */
+QEN_API StatusCode QenFunc119(const double* A, const double* B, int32_t m,
+                              int32_t k, int32_t n, double* C);
+/* Complex C = A B; k = 0 sets both parts of every element to NaN. */
+QEN_API StatusCode QenFunc214(const ComplexValue* A, const ComplexValue* B,
+                              int32_t m, int32_t k, int32_t n, ComplexValue* C);
+/* Sum of the diagonal of the n x n matrix A. */
+QEN_API StatusCode QenFunc175(const double* A, int32_t n, double* trace);
+/* Complex trace of the n x n matrix A; the third argument is not read. */
+QEN_API StatusCode QenFunc225(const ComplexValue* A, int32_t n, int32_t unused,
+                              ComplexValue* trace);
+/* T (n x m) = A (m x n) transposed.  T may be null: A is then overwritten
+ * with its transpose (an n x m matrix), and -20001 leaves A untouched when
+ * the scratch copy cannot be had. */
+QEN_API StatusCode QenFunc177(double* A, int32_t m, int32_t n, double* T);
+/* T (n x m) = conjugate transpose of A (m x n); T may be null (in place, as
+ * for QenFunc177). */
+QEN_API StatusCode QenFunc217(ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* T);
+/* *dot = sum of x[i] y[i]. */
+QEN_API StatusCode QenFunc191(const double* x, const double* y, int32_t n,
+                              double* dot);
+/* *dot = sum of conj(x[i]) y[i]: the first vector is conjugated (x^H y). */
+QEN_API StatusCode QenFunc221(const ComplexValue* x, const ComplexValue* y,
+                              int32_t n, ComplexValue* dot);
+/* P (n x m) with P[i][j] = x[i] y[j]. */
+QEN_API StatusCode QenFunc203(const double* x, int32_t n, const double* y,
+                              int32_t m, double* P);
+/* Complex P[i][j] = x[i] y[j], neither factor conjugated. */
+QEN_API StatusCode QenFunc224(const ComplexValue* x, int32_t n,
+                              const ComplexValue* y, int32_t m, ComplexValue* P);
+/* Matrix norm of A (m x n): normType 0 the 2-norm (largest singular value),
+ * 1 the largest column sum of |a_ij|, 2 the Frobenius norm, 3 the largest
+ * row sum.  After the dimension check *norm is NaN and stays so on every
+ * error: -20068 for an infinite or NaN element or one at the double range
+ * limit, -20061 for another normType, -20001 when the scratch of type 0
+ * cannot be had, -20062 when its SVD does not converge. */
+QEN_API StatusCode QenFunc206(const double* A, int32_t m, int32_t n,
+                              int32_t normType, double* norm);
+/* The complex twin of QenFunc206 (|z| = sqrt(re^2 + im^2)). */
+QEN_API StatusCode QenFunc223(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t normType, double* norm);
+/* *rank = number of singular values of A strictly above tol; tol < 0 means
+ * max(m, n) * s_max * DBL_EPSILON.  *rank is -1 first and stays so on every
+ * error (-20003, -20001, and -20068 or -20062 of the singular values). */
+QEN_API StatusCode QenFunc207(const double* A, int32_t m, int32_t n, double tol,
+                              int32_t* rank);
+/* The complex twin of QenFunc207. */
+QEN_API StatusCode QenFunc215(const ComplexValue* A, int32_t m, int32_t n,
+                              double tol, int32_t* rank);
+/* Kronecker product K (rowsA*rowsB x colsA*colsB),
+ * K[i*rowsB + p][j*colsB + q] = A[i][j] B[p][q]. */
+QEN_API StatusCode QenFunc358(const double* A, const double* B, int32_t rowsA,
+                              int32_t colsA, int32_t rowsB, int32_t colsB,
+                              double* K);
+/* The complex Kronecker product (no conjugation). */
+QEN_API StatusCode QenFunc359(const ComplexValue* A, const ComplexValue* B,
+                              int32_t rowsA, int32_t colsA, int32_t rowsB,
+                              int32_t colsB, ComplexValue* K);
+
 /* ---- Special matrices ---------------------------------------------- */
 /*
  * Structured matrices, row by row, every element of M written.  matrixType:
@@ -524,6 +753,87 @@ QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
                               const ComplexValue* x, int32_t xLen,
                               const ComplexValue* y, int32_t yLen,
                               ComplexValue* M);
+/* ---- FIR filter design ------------------------------------------------- */
+/* Linear-phase FIR filters.  Frequencies are in Hz beside the sampling rate
+ * fs; coef receives nTaps coefficients.  A failing call writes no
+ * coefficients. */
+
+/* Equiripple design by the Remez exchange: nBands bands, band j from
+ * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
+ * weights[j].  designType 1: multiband (symmetric taps; first edge 0, last
+ * edge within 0.001 Hz of fs/2; an even nTaps needs desired 0 in the last
+ * band, else -20033); 2: differentiator (desired[j] f, weight weights[j]/f
+ * where desired[j] >= 0.0001; first edge 0; last edge within 0.001 Hz of
+ * fs/2 for even nTaps, at least 0.01 Hz below it for odd); 3: Hilbert
+ * transformer (first edge above 0; last edge within 0.001 Hz of fs/2 for
+ * even nTaps, at least 0.001 Hz below it for odd); any other value: an
+ * antisymmetric design without edge rules.  *delta receives the final
+ * weighted deviation.  Checks in order: nTaps < 3: -20031; nBands < 1:
+ * -20003; fs not finite -20031, fs <= 0 -20023; each edge not finite -20031,
+ * below 0 -20023; each band's weight (not finite -20031, <= 0 -20023) and
+ * desired value (not finite -20031, < 0 -20023); last edge above fs/2:
+ * -20020; edges not strictly increasing: -20023; the type's edge rules
+ * (-20031); nTaps above 4091 or so (nfcns + 2 >= 2048): -20001.  Nothing is
+ * written on those errors.  When the exchange fails (-20031) coef is not
+ * written and *delta holds the last deviation if the 99 exchange iterations
+ * ran out, else it is not written. */
+QEN_API StatusCode QenFunc65(int32_t nBands, const double* desired, const double* weights,
+                             double fs, const double* edges, int32_t designType,
+                             int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandpass: stopband [0, fStop1], passband [fPass1, fPass2],
+ * stopband [fStop2, fs/2], weights 1.  *delta is always written: |deviation|
+ * when the design produced one, NaN otherwise. */
+QEN_API StatusCode QenFunc66(double fs, double fStop1, double fPass1, double fPass2,
+                             double fStop2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandstop: passband [0, fPass1], stopband [fStop1, fStop2],
+ * passband [fPass2, fs/2]; an even nTaps gives -20033 first.  *delta as for
+ * QenFunc66. */
+QEN_API StatusCode QenFunc67(double fs, double fPass1, double fStop1, double fStop2,
+                             double fPass2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple highpass: stopband [0, fStop], passband [fPass, fs/2]; an even
+ * nTaps gives -20033 first.  *delta as for QenFunc66. */
+QEN_API StatusCode QenFunc68(double fs, double fStop, double fPass, int32_t nTaps,
+                             double* coef, double* delta);
+/* Equiripple lowpass: passband [0, fPass], stopband [fStop, fs/2].  *delta
+ * as for QenFunc66. */
+QEN_API StatusCode QenFunc69(double fs, double fPass, double fStop, int32_t nTaps,
+                             double* coef, double* delta);
+
+/* ---- Interpolation and splines --------------------------------------- */
+/* Tabulated data x[n], y[n] (never written); -20003 when n < 1, -20001 when
+ * scratch cannot be had.  Infinite and NaN inputs propagate into the
+ * results. */
+
+/* Value *y0 at x0 of the polynomial of degree n-1 through the n points
+ * (Neville's tableau, started at the node nearest x0); *error is the last
+ * correction, the difference from an interpolant through n-1 of the points.
+ * -20049 when two abscissae are equal: *y0 then holds a partial sum and
+ * *error is not written. */
+QEN_API StatusCode QenFunc138(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the diagonal rational function through the n points
+ * (Bulirsch-Stoer tableau); *error is the last correction.  x0 equal to a
+ * node gives that node's y with error 0.  Scaling y scales the result.
+ * -20050 when the function has a pole at x0: *y0 then holds a partial sum
+ * and *error is not written. */
+QEN_API StatusCode QenFunc146(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the cubic spline through the n points with the second
+ * derivatives y2[n] (from QenFunc164).  x must be ascending or descending;
+ * beyond the ends the first or last cubic is extended.  -20049 when the
+ * interval found has zero width (always for n = 1); *y0 is then not
+ * written. */
+QEN_API StatusCode QenFunc163(const double* x, const double* y,
+                              const double* y2, int32_t n, double x0,
+                              double* y0);
+/* Second derivatives y2[n] of the cubic spline through the n points.  An end
+ * slope above 9.9e29 makes that end natural (zero second derivative); any
+ * other value, NaN included, is the first derivative there.  n = 1 gives
+ * y2[0] = 0.  -20049 when two of three neighbouring abscissae are equal; y2
+ * is then partly written. */
+QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
+                              double firstSlope, double lastSlope,
+                              double* y2);
 
 #ifdef __cplusplus
 } /* extern "C" */
