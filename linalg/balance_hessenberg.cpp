@@ -150,12 +150,19 @@ StatusCode Hessenberg(const typename Kernels::Element* A, std::int32_t n,
   }
   Kernels::Transpose(A, n, n, copy.get());
   lapack_int info = 0;
-  StatusCode status = RunWithQueriedWorkspace<T>(
-      [&](T* work, lapack_int lwork) {
-        Kernels::Gehrd(n, ilo + 1, ihi + 1, copy.get(), tau.get(), work, lwork, &info);
-      },
-      &info);
+  lapack_int lwork = 0;
+  ScratchArray<T> work;
+  auto reduce = [&](T* w, lapack_int length) {
+    Kernels::Gehrd(n, ilo + 1, ihi + 1, copy.get(), tau.get(), w, length, &info);
+  };
+  auto formQ = [&](T* w, lapack_int length) {
+    Kernels::Unghr(n, ilo + 1, ihi + 1, copy.get(), tau.get(), w, length, &info);
+  };
+  const StatusCode status =
+      Q != nullptr ? AllocateSharedWorkspace(&work, &lwork, &info, reduce, formQ)
+                   : AllocateSharedWorkspace(&work, &lwork, &info, reduce);
   if (status != kSuccess) return status;
+  reduce(work.get(), lwork);
 
   // Rows 0 .. k+1 of each column k; the reflectors below are left behind.
   T* out = H != nullptr ? H : const_cast<T*>(A);
@@ -165,13 +172,7 @@ StatusCode Hessenberg(const typename Kernels::Element* A, std::int32_t n,
     for (std::int64_t i = 0; i < rows; ++i) out[i * n + k] = copy.get()[k * n + i];
   }
   if (Q == nullptr) return kSuccess;
-
-  status = RunWithQueriedWorkspace<T>(
-      [&](T* work, lapack_int lwork) {
-        Kernels::Unghr(n, ilo + 1, ihi + 1, copy.get(), tau.get(), work, lwork, &info);
-      },
-      &info);
-  if (status != kSuccess) return status;
+  formQ(work.get(), lwork);
   return Kernels::Transpose(copy.get(), n, n, Q);
 }
 

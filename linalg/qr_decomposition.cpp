@@ -116,13 +116,22 @@ StatusCode Householder(const typename Kernels::Element* A, std::int32_t m,
   if (status != kSuccess) return kNoMemory;
   for (std::int64_t i = 0; i < m; ++i) Kernels::Copy(n, A + i * n, buffer.get() + i * shape.ld);
 
+  // Both LAPACK routines are queried first, so that nothing can fail after
+  // R has been written.
   lapack_int info = 0;
-  status = RunWithQueriedWorkspace<T>(
-      [&](T* work, lapack_int lwork) {
-        Kernels::Gelqf(n, m, buffer.get(), shape.ld, tau.get(), work, lwork, &info);
-      },
-      &info);
+  lapack_int lwork = 0;
+  ScratchArray<T> work;
+  auto factor = [&](T* w, lapack_int length) {
+    Kernels::Gelqf(n, m, buffer.get(), shape.ld, tau.get(), w, length, &info);
+  };
+  auto formQ = [&](T* w, lapack_int length) {
+    Kernels::Unglq(shape.qcols, m, shape.k, buffer.get(), shape.ld, tau.get(), w,
+                   length, &info);
+  };
+  status = Q != nullptr ? AllocateSharedWorkspace(&work, &lwork, &info, factor, formQ)
+                        : AllocateSharedWorkspace(&work, &lwork, &info, factor);
   if (status != kSuccess) return status;
+  factor(work.get(), lwork);
 
   // R = L^T: L's column i from the diagonal down is R's row i from column i.
   T* out = R != nullptr ? R : const_cast<T*>(A);
@@ -133,13 +142,7 @@ StatusCode Householder(const typename Kernels::Element* A, std::int32_t m,
   }
   if (Q == nullptr) return kSuccess;
 
-  status = RunWithQueriedWorkspace<T>(
-      [&](T* work, lapack_int lwork) {
-        Kernels::Unglq(shape.qcols, m, shape.k, buffer.get(), shape.ld, tau.get(),
-                       work, lwork, &info);
-      },
-      &info);
-  if (status != kSuccess) return status;
+  formQ(work.get(), lwork);
   for (std::int64_t i = 0; i < m; ++i) {
     Kernels::Copy(shape.qcols, buffer.get() + i * shape.ld, Q + i * shape.qcols);
   }
@@ -168,15 +171,22 @@ StatusCode ColumnPivoting(const typename Kernels::Element* A, std::int32_t m,
   status = Kernels::Transpose(A, m, n, buffer.get());
   if (status != kSuccess) return status;
 
-  std::fill(pivots, pivots + n, 0);  // every column free to move
   lapack_int info = 0;
-  status = RunWithQueriedWorkspace<T>(
-      [&](T* work, lapack_int lwork) {
-        Kernels::Geqp3(m, n, buffer.get(), m, pivots, tau.get(), work, lwork,
-                       rwork.get(), &info);
-      },
-      &info);
+  lapack_int lwork = 0;
+  ScratchArray<T> work;
+  auto factor = [&](T* w, lapack_int length) {
+    Kernels::Geqp3(m, n, buffer.get(), m, pivots, tau.get(), w, length, rwork.get(),
+                   &info);
+  };
+  auto formQ = [&](T* w, lapack_int length) {
+    Kernels::Ungqr(m, shape.qcols, shape.k, buffer.get(), m, tau.get(), w, length,
+                   &info);
+  };
+  status = Q != nullptr ? AllocateSharedWorkspace(&work, &lwork, &info, factor, formQ)
+                        : AllocateSharedWorkspace(&work, &lwork, &info, factor);
   if (status != kSuccess) return status;
+  std::fill(pivots, pivots + n, 0);  // every column free to move
+  factor(work.get(), lwork);
 
   T* out = R != nullptr ? R : const_cast<T*>(A);
   const T* factored = buffer.get();
@@ -189,13 +199,7 @@ StatusCode ColumnPivoting(const typename Kernels::Element* A, std::int32_t m,
   for (std::int32_t j = 0; j < n; ++j) pivots[j] -= 1;
   if (Q == nullptr) return kSuccess;
 
-  status = RunWithQueriedWorkspace<T>(
-      [&](T* work, lapack_int lwork) {
-        Kernels::Ungqr(m, shape.qcols, shape.k, buffer.get(), m, tau.get(), work,
-                       lwork, &info);
-      },
-      &info);
-  if (status != kSuccess) return status;
+  formQ(work.get(), lwork);
   return Kernels::Transpose(buffer.get(), shape.qcols, m, Q);
 }
 
