@@ -48,6 +48,21 @@ std::vector<Job> Jobs() {
     (*out)[0] = rank;
     return MergeStatus(status, QenFunc223(Zc, 12, 9, 0, &(*out)[1]));
   });
+  jobs.push_back([](std::vector<double>* out) {
+    // U (40 x 30), S (30), V (30 x 30) one after the other.
+    out->assign(40 * 30 + 30 + 30 * 30, 0.0);
+    double* U = out->data();
+    return QenFunc193(A.data(), 40, 30, U, U + 40 * 30, U + 40 * 30 + 30);
+  });
+  jobs.push_back([](std::vector<double>* out) {
+    out->assign(30 * 40, 0.0);
+    return QenFunc200(const_cast<double*>(A.data()), 40, 30, -1.0, out->data());
+  });
+  jobs.push_back([Zc](std::vector<double>* out) {
+    out->assign(2 * 9 * 12, 0.0);
+    return QenFunc229(const_cast<ComplexValue*>(Zc), 12, 9, -1.0,
+                      reinterpret_cast<ComplexValue*>(out->data()));
+  });
   return jobs;
 }
 
