@@ -77,6 +77,14 @@ StatusCode Prepare(const double* A, std::int32_t m, std::int32_t n, double* Q,
   return kSuccess;
 }
 
+// M[i][c] *= factor(i, c) over the rows x cols matrix.
+template <typename Factor>
+void ScaleEach(double* M, std::int32_t rows, std::int32_t cols, Factor factor) {
+  for (std::int64_t i = 0; i < rows; ++i) {
+    for (std::int64_t c = 0; c < cols; ++c) M[i * cols + c] *= factor(i, c);
+  }
+}
+
 }  // namespace
 
 void GivensRotation(double a, double b, double* c, double* s) {
@@ -161,18 +169,14 @@ StatusCode ApplyFastGivensRows(std::int32_t cols, std::int32_t firstColumn,
 StatusCode ScaleColumns(double* M, std::int32_t rows, std::int32_t cols,
                         const double* d, std::int32_t dLen) {
   if (dLen != cols) return kWrongValueCount;
-  for (std::int64_t i = 0; i < rows; ++i) {
-    for (std::int64_t c = 0; c < cols; ++c) M[i * cols + c] *= d[c];
-  }
+  ScaleEach(M, rows, cols, [d](std::int64_t, std::int64_t c) { return d[c]; });
   return kSuccess;
 }
 
 StatusCode ScaleRows(double* M, std::int32_t rows, std::int32_t cols,
                      const double* d, std::int32_t dLen) {
   if (dLen != rows) return kWrongValueCount;
-  for (std::int64_t i = 0; i < rows; ++i) {
-    for (std::int64_t c = 0; c < cols; ++c) M[i * cols + c] *= d[i];
-  }
+  ScaleEach(M, rows, cols, [d](std::int64_t i, std::int64_t) { return d[i]; });
   return kSuccess;
 }
 
