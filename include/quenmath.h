@@ -981,6 +981,44 @@ QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
                               double firstSlope, double lastSlope,
                               double* y2);
 
+/* ---- Special functions ------------------------------------------------ */
+/*
+ * Scalar functions of real arguments.  They return their value (the
+ * exports noted otherwise write it through pointers) and no status code:
+ * a domain error gives NaN, a pole or an overflow an infinity and an
+ * underflow 0, NaN arguments give NaN.  Output pointers may be null (that
+ * result is then not written); the optional input pointers of QenFunc307 and
+ * QenFunc309 select the function.  Pure functions of their arguments, safe
+ * from any thread.  Grouped by family.
+ */
+
+/* Gamma and beta family. */
+
+/* x null: the beta function B(a, b); else the regularized incomplete beta
+ * function I_x(a, b) at *x (NaN unless a > 0, b > 0 and 0 <= *x <= 1). */
+QEN_API double QenFunc307(double a, double b, const double* x);
+/* n! (NaN for n < 0, +infinity from 171 on). */
+QEN_API double QenFunc308(int32_t n);
+/* x null: gamma(a) (NaN at 0 and the negative integers); else the
+ * regularized lower incomplete gamma function P(a, *x) (NaN unless a > 0 and
+ * *x >= 0). */
+QEN_API double QenFunc309(double a, const double* x);
+/* Regularized upper incomplete gamma function Q(a, x) = 1 - P(a, x). */
+QEN_API double QenFunc310(double a, double x);
+/* ln n! (NaN for n < 0). */
+QEN_API double QenFunc311(int32_t n);
+/* ln gamma(x) for x >= 0 (NaN below 0, +infinity at 0). */
+QEN_API double QenFunc312(double x);
+/* Digamma psi(x) (+infinity at 0 and the negative integers). */
+QEN_API double QenFunc313(double x);
+/* gamma(x) by Stirling's series, for large x (+infinity at 0 and from
+ * about 171.6 on, NaN below 0). */
+QEN_API double QenFunc314(double x);
+
+/* Error functions, integrals and elliptic functions. */
+
+/* Bessel, hypergeometric, Airy and Kelvin functions. */
+
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */
 /*
  * A is m x n, row by row, and only read (except by the pseudo-inverses with
