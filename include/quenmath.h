@@ -506,6 +506,63 @@ QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
 
+/* ---- IIR filters ------------------------------------------------------ */
+/*
+ * Frequencies are in hertz beside the sampling rate fs; ripple and
+ * attenuation in dB.  type: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop.
+ * A filter of order N is S = (N+1)/2 sections of degree k = 2 (lowpass,
+ * highpass) or k = 4 (bandpass, bandstop: overall degree 2N); for odd N the
+ * first section holds the first-order part, padded with zeros.  Designs:
+ * Bessel-type (poles on the unit circle, imaginary parts evenly spaced),
+ * Butterworth, Chebyshev (passband ripple; even orders have a gain of
+ * -ripple dB at DC), inverse Chebyshev (stopband attenuation from the
+ * cut-off on) and elliptic (both), all by the bilinear transformation with
+ * prewarped edges.  A NaN argument that passes the checks gives NaN values.
+ */
+
+/* The cascade filter record.  QenFunc233 allocates header and arrays as one
+ * block (a right behind the header, then b, then state) and only QenFunc234
+ * gives it back.  Section s owns a[s*k .. s*k+k-1] = a1..ak (the leading 1
+ * is not stored), b[s*(k+1) .. s*(k+1)+k] = b0..bk and
+ * state[s*k .. s*k+k-1], the section's last k intermediate values, newest
+ * first.  Hosts may read every field and write the array values; a record
+ * that a host builds itself may go to QenFunc91, QenFunc236 and the designs,
+ * never to QenFunc234.  Calls on one record must not overlap. */
+typedef struct IIRFilter { /* x86-64 offsets; 56 bytes */
+  int32_t type;       /*  0: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop */
+  int32_t order;      /*  4: N >= 1 */
+  int32_t reset;      /*  8: nonzero: the next QenFunc91 zeroes the state first */
+  int32_t aCount;     /* 12: S*k */
+  double* a;          /* 16 */
+  int32_t bCount;     /* 24: S*(k+1), then 4 bytes of padding */
+  double* b;          /* 32 */
+  int32_t stateCount; /* 40: equal to aCount, then 4 bytes of padding */
+  double* state;      /* 48 */
+} IIRFilter;
+
+/* A record for type and order with a, b and state all 0.0 and no reset
+ * pending; null when order < 1, type is outside 0..3, a count does not fit
+ * 32 bits or the memory cannot be had. */
+QEN_API IIRFilter* QenFunc233(int32_t type, int32_t order);
+/* Frees a record made by QenFunc233; null does nothing. */
+QEN_API void QenFunc234(IIRFilter* filter);
+/* Asks for the state to be zeroed by the next QenFunc91; null does nothing. */
+QEN_API void QenFunc235(IIRFilter* filter);
+/* Filters x through the record's sections (direct form II each), the state
+ * carried over from the previous call, so that a signal filtered block by
+ * block gives the output of one call.  y may be x.  -20066 for a null record
+ * or inconsistent counts (the degree is aCount/S); then a pending reset is
+ * carried out; then -20003 for n < 1.  y is written only on success. */
+QEN_API StatusCode QenFunc91(const double* x, int32_t n, IIRFilter* filter, double* y);
+/* The sections multiplied out into one direct form of L = N+1 (types 0, 1)
+ * or 2N+1 (types 2, 3) values: a[0] = 1, a[1..L-1], b[0..L-1].  -20066 for
+ * a null record, -20021 for order < 1, -20061 for a type outside 0..3,
+ * -20066 for counts that do not match type and order or aLen or bLen below
+ * L, -20001 without memory; a and b are written only on success.  The state
+ * is not looked at. */
+QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
+                              double* b, int32_t bLen);
+
 /* ---- Windows ------------------------------------------------------------ */
 /*
  * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
@@ -601,6 +658,59 @@ QEN_API StatusCode QenFunc282(int32_t code, WindowConstants* constants);
 /* Constants of the n window samples w: coherent gain sum(w)/n and ENBW
  * n sum(w^2)/sum(w)^2 (infinite or NaN for a zero sum); -20003 for n < 1. */
 QEN_API StatusCode QenFunc283(const double* w, int32_t n, WindowConstants* constants);
+
+/* ---- Integration, differentiation, phase unwrapping, decimation ------- */
+/*
+ * Equally spaced samples with interval dt.  Nothing is written when a check
+ * fails; a null output writes over the input where that is stated (the
+ * routines read every input value they still need first).
+ */
+
+/* Definite integral of y[0 .. n-1] at spacing |dt| by method 0 trapezoid,
+ * 1 Simpson, 2 Simpson 3/8, 3 Boole; the intervals that do not fill a last
+ * panel are integrated by the trapezoid (one), Simpson (two) or the 3/8 rule
+ * (three).  Checks: method > 3: -20061; n below 2, 3, 4, 5 for methods 0 to
+ * 3: -20008. */
+QEN_API StatusCode QenFunc230(const double* y, int32_t n, double dt, uint32_t method,
+                              double* integral);
+/* Running integral y[i] = y[i-1] + dt/6 (x[i-1] + 4 x[i] + x[i+1]), starting
+ * from 0, with x[-1] = initial and x[n] = final.  Null y: over x.  Checks:
+ * n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc95(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by central differences (x[i+1] - x[i-1]) / (2 dt) with
+ * x[-1] = initial and x[n] = final.  Null y: over x.  Checks: n < 1: -20003;
+ * dt <= 0: -20016. */
+QEN_API StatusCode QenFunc56(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by method 0 central (x[i+1] - x[i-1]) / (2 dt), 1 fourth-order
+ * central (x[i-2] - 8 x[i-1] + 8 x[i+1] - x[i+2]) / (12 dt), 2 forward
+ * (x[i+1] - x[i]) / dt, 3 backward (x[i] - x[i-1]) / dt.  The samples beyond
+ * the ends: x[-1] = initial[0] (methods 0, 3), x[-2] = initial[0] and
+ * x[-1] = initial[1] (method 1), x[n] = final[0], x[n+1] = final[1]; only
+ * these are read, and an array the method does not read may be null.  Null
+ * y: over x.  Checks in order: method > 3: -20061; too few boundary values:
+ * -20003 (methods 0, 2, 3: fewer than 1 where read), -20006 (method 1: fewer
+ * than 2 on either side); n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc367(double* x, int32_t n, double dt, const double* initial,
+                              int32_t nInitial, const double* final, int32_t nFinal,
+                              uint32_t method, double* y);
+/* Unwraps phase[0 .. n-1] in place: each step phase[i] - phase[i-1] is
+ * brought into [-P/2, P/2) by whole periods P (a jump of exactly +P/2
+ * becomes -P/2).  QenFunc183 works in radians (-20003 for n < 1);
+ * QenFunc368 takes mode 0 radians, 1 radians in and degrees out, 2 degrees,
+ * 3 degrees in and radians out, any other mode as 0 (-20008 for n < 1). */
+QEN_API StatusCode QenFunc183(double* phase, int32_t n);
+QEN_API StatusCode QenFunc368(double* phase, int32_t n, int32_t mode);
+/* Decimation by `factor`: n/factor results, each the first value of its
+ * block of factor values (average 0) or the block's mean; the last
+ * n mod factor values are dropped.  Checks: n < 1: -20003; factor < 1 or
+ * factor > n: -20022.  QenFunc53 needs y (it may be x); QenFunc360 with a
+ * null y writes over the start of x. */
+QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_t average,
+                             double* y);
+QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
+                              ComplexValue* y);
 
 /* ---- Descriptive statistics ------------------------------------------ */
 /*
@@ -758,6 +868,42 @@ QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
  * fs; coef receives nTaps coefficients.  A failing call writes no
  * coefficients. */
 
+/* Ideal (rectangular-window) coefficients, symmetric about the centre:
+ * type 0 lowpass and 1 highpass with cut-off fLow (fHigh not used), 2
+ * bandpass and 3 bandstop from fLow to fHigh.  Checks in order: type
+ * outside 0..3: -20061; nTaps < 1: -20021; an edge above fs/2: -20020; fs
+ * or an edge not above 0, or fLow >= fHigh for the band types: -20023; an
+ * even nTaps for highpass and bandstop: -20033. */
+QEN_API StatusCode QenFunc79(int32_t type, double fs, double fLow, double fHigh,
+                             int32_t nTaps, double* coef);
+/* The ideal design of QenFunc79 times a symmetric Kaiser window of the
+ * given beta (below 0: 4.5): lowpass, highpass (cut-off fc), bandpass,
+ * bandstop.  Kaiser windows are accurate to about 2e-9 relative up to
+ * beta = 20. */
+QEN_API StatusCode QenFunc112(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc111(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc109(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+QEN_API StatusCode QenFunc110(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+/* The ideal design times the symmetric window a selector chooses: 1
+ * rectangular, 2 triangle, 3 Hann, 5 Blackman, any other value Hamming:
+ * lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc189(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc188(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc186(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+QEN_API StatusCode QenFunc187(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+/* The ideal design of QenFunc79, then the symmetric window of any window
+ * code with its parameter, as QenFunc281 applies it; a code without a
+ * window returns -20061 with the ideal coefficients written. */
+QEN_API StatusCode QenFunc335(int32_t type, double fs, double fLow, double fHigh,
+                              int32_t nTaps, int32_t windowType, double windowParameter,
+                              double* coef);
+
 /* Equiripple design by the Remez exchange: nBands bands, band j from
  * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
  * weights[j].  designType 1: multiband (symmetric taps; first edge 0, last
@@ -834,6 +980,44 @@ QEN_API StatusCode QenFunc163(const double* x, const double* y,
 QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
                               double firstSlope, double lastSlope,
                               double* y2);
+
+/* ---- Special functions ------------------------------------------------ */
+/*
+ * Scalar functions of real arguments.  They return their value (the
+ * exports noted otherwise write it through pointers) and no status code:
+ * a domain error gives NaN, a pole or an overflow an infinity and an
+ * underflow 0, NaN arguments give NaN.  Output pointers may be null (that
+ * result is then not written); the optional input pointers of QenFunc307 and
+ * QenFunc309 select the function.  Pure functions of their arguments, safe
+ * from any thread.  Grouped by family.
+ */
+
+/* Gamma and beta family. */
+
+/* x null: the beta function B(a, b); else the regularized incomplete beta
+ * function I_x(a, b) at *x (NaN unless a > 0, b > 0 and 0 <= *x <= 1). */
+QEN_API double QenFunc307(double a, double b, const double* x);
+/* n! (NaN for n < 0, +infinity from 171 on). */
+QEN_API double QenFunc308(int32_t n);
+/* x null: gamma(a) (NaN at 0 and the negative integers); else the
+ * regularized lower incomplete gamma function P(a, *x) (NaN unless a > 0 and
+ * *x >= 0). */
+QEN_API double QenFunc309(double a, const double* x);
+/* Regularized upper incomplete gamma function Q(a, x) = 1 - P(a, x). */
+QEN_API double QenFunc310(double a, double x);
+/* ln n! (NaN for n < 0). */
+QEN_API double QenFunc311(int32_t n);
+/* ln gamma(x) for x >= 0 (NaN below 0, +infinity at 0). */
+QEN_API double QenFunc312(double x);
+/* Digamma psi(x) (+infinity at 0 and the negative integers). */
+QEN_API double QenFunc313(double x);
+/* gamma(x) by Stirling's series, for large x (+infinity at 0 and from
+ * about 171.6 on, NaN below 0). */
+QEN_API double QenFunc314(double x);
+
+/* Error functions, integrals and elliptic functions. */
+
+/* Bessel, hypergeometric, Airy and Kelvin functions. */
 
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */
 /*
