@@ -563,6 +563,46 @@ QEN_API StatusCode QenFunc91(const double* x, int32_t n, IIRFilter* filter, doub
 QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
                               double* b, int32_t bLen);
 
+/* Designs into a record (QenFunc233's or the host's own): writes its a and b
+ * and leaves state and reset alone.  For lowpass and highpass fLow is the
+ * cut-off and fHigh is not used (it is taken as (fs/2 + fLow)/2, so that
+ * the cut-off must lie below fs/2).  Checks in order: -20066 null record;
+ * -20021 order < 1; -20023 unless 0 < fLow < fHigh (a NaN edge fails here)
+ * and fs > 0; inverse Chebyshev: -20025
+ * attenuation <= 0; -20020 an edge above fs/2 (fHigh = fs/2 is accepted);
+ * Chebyshev and elliptic: -20024 ripple <= 0; elliptic: -20025 attenuation
+ * <= 0, -20028 ripple >= attenuation; -20061 type outside 0..3; -20066
+ * aCount or bCount too small for the order. */
+QEN_API StatusCode QenFunc12(double fs, double fLow, double fHigh, IIRFilter* filter);
+QEN_API StatusCode QenFunc18(double fs, double fLow, double fHigh, IIRFilter* filter);
+QEN_API StatusCode QenFunc24(double fs, double fLow, double fHigh, double ripple,
+                             IIRFilter* filter);
+QEN_API StatusCode QenFunc61(double fs, double fLow, double fHigh, double ripple,
+                             double attenuation, IIRFilter* filter);
+QEN_API StatusCode QenFunc98(double fs, double fLow, double fHigh, double attenuation,
+                             IIRFilter* filter);
+
+/* One call from design to direct form (the design of QenFunc12, 18, 24, 61
+ * or 98 on a record of its own, then QenFunc236): -20001 when the record
+ * cannot be had (order < 1 and a type outside 0..3 included), else the
+ * design's status, else the conversion's.  a and b are written only on
+ * success. */
+QEN_API StatusCode QenFunc13(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double* a, int32_t aLen, double* b,
+                             int32_t bLen);
+QEN_API StatusCode QenFunc19(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double* a, int32_t aLen, double* b,
+                             int32_t bLen);
+QEN_API StatusCode QenFunc25(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double ripple, double* a, int32_t aLen,
+                             double* b, int32_t bLen);
+QEN_API StatusCode QenFunc62(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double ripple, double attenuation, double* a,
+                             int32_t aLen, double* b, int32_t bLen);
+QEN_API StatusCode QenFunc99(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double attenuation, double* a, int32_t aLen,
+                             double* b, int32_t bLen);
+
 /* ---- Windows ------------------------------------------------------------ */
 /*
  * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
