@@ -1,0 +1,49 @@
+#include "stats/dilogarithm.h"
+
+#include <cmath>
+#include <limits>
+
+#include "frame/numeric.h"
+#include "stats/integral_tables.h"
+
+namespace qen {
+
+double Dilogarithm(double x) {
+  constexpr double kPiSquaredOver6 = 1.6449340668482264;
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  if (IsNaN(x) || InfinitySign(x) != 0) return kNaN;
+  if (x < 0.0) {
+    MathErrorHook(1, 0);
+    return kNaN;
+  }
+  if (x == 1.0) return 0.0;
+  if (x == 0.0) return kPiSquaredOver6;
+  // The rational form holds for w = x - 1 in [-0.5, 0.5]; the reflection
+  // Li2(1 - x) + Li2(x) and the inversion x -> 1/x bring the rest there.
+  bool reflected = false;
+  bool inverted = false;
+  if (x > 2.0) {
+    x = 1.0 / x;
+    inverted = true;
+  }
+  double w;
+  if (x > 1.5) {
+    w = 1.0 / x - 1.0;
+    inverted = true;
+  } else if (x < 0.5) {
+    w = -x;
+    reflected = true;
+  } else {
+    w = x - 1.0;
+  }
+  double y = -w * PolyEvalDescending(w, tables::kSpenceA, 7) /
+             PolyEvalDescending(w, tables::kSpenceB, 7);
+  if (reflected) y = kPiSquaredOver6 - std::log(x) * std::log(1.0 - x) - y;
+  if (inverted) {
+    double z = std::log(x);
+    y = -0.5 * z * z - y;
+  }
+  return y;
+}
+
+}  // namespace qen

@@ -1,0 +1,251 @@
+#include "stats/exponential_integrals.h"
+
+#include <cmath>
+#include <limits>
+
+#include "frame/numeric.h"
+#include "stats/chebyshev_series.h"
+#include "stats/gamma_stand_in.h"
+#include "stats/integral_tables.h"
+
+namespace qen {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kEpsilon = 2.220446049250313e-16;
+constexpr double kEuler = 0.5772156649015329;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kLogMax = 709.782712893384;
+constexpr double kBig = 1.4411518807585587e+17;
+constexpr double kBigInverse = 6.938893903907228e-18;
+
+// E_n(x) e^x for x > 1 by its continued fraction.
+double ExponentialIntegralFraction(std::int32_t n, double x) {
+  double pkm2 = 1.0;
+  double qkm2 = x;
+  double pkm1 = 1.0;
+  double qkm1 = x + n;
+  double ans = pkm1 / qkm1;
+  double t;
+  std::int64_t k = 1;
+  do {
+    ++k;
+    double yk;
+    double xk;
+    if (k & 1) {
+      yk = 1.0;
+      xk = n + static_cast<double>((k - 1) / 2);
+    } else {
+      yk = x;
+      xk = static_cast<double>(k / 2);
+    }
+    double pk = pkm1 * yk + pkm2 * xk;
+    double qk = qkm1 * yk + qkm2 * xk;
+    if (qk != 0.0) {
+      double r = pk / qk;
+      t = std::fabs((ans - r) / r);
+      ans = r;
+    } else {
+      t = 1.0;
+    }
+    pkm2 = pkm1;
+    pkm1 = pk;
+    qkm2 = qkm1;
+    qkm1 = qk;
+    if (std::fabs(pk) > kBig) {
+      pkm2 *= kBigInverse;
+      pkm1 *= kBigInverse;
+      qkm2 *= kBigInverse;
+      qkm1 *= kBigInverse;
+    }
+  } while (t > kEpsilon);
+  return ans;
+}
+
+// E_n(x) for 0 < x <= 1 by its power series.
+double ExponentialIntegralSeries(std::int32_t n, double x) {
+  double psi = -kEuler - std::log(x);
+  for (std::int32_t i = 1; i < n; ++i) psi += 1.0 / i;
+  double z = -x;
+  double xk = 0.0;
+  double yk = 1.0;
+  double pk = 1.0 - n;
+  double ans = n == 1 ? 0.0 : 1.0 / pk;
+  do {
+    xk += 1.0;
+    yk *= z / xk;
+    pk += 1.0;
+    if (pk != 0.0) ans += yk / pk;
+  } while (ans == 0.0 || std::fabs(yk / ans) > kEpsilon);
+  // From n = 170 on, x^(n-1) / (n-1)! is below every term kept (and the gamma
+  // function overflows).
+  if (n >= 170) return -ans;
+  return std::pow(z, n - 1.0) * psi / GammaFunction(n) - ans;
+}
+
+// The power series of Shi(a)/a and Chi(a) - gamma - ln a for 0 < a <= 8.
+void HyperbolicSeries(double a, double* shi, double* chi) {
+  double z = a * a;
+  double term = 1.0;
+  double s = 1.0;
+  double c = 0.0;
+  double k = 2.0;
+  do {
+    term *= z / k;
+    c += term / k;
+    k += 1.0;
+    term /= k;
+    s += term / k;
+    k += 1.0;
+  } while (std::fabs(term / s) > kEpsilon);
+  *shi = s;
+  *chi = c;
+}
+
+// exp(a)/a times the Chebyshev sum of the range of a (8 < a <= 880), for
+// the sine (table S1 or S2) or the cosine integral (C1 or C2).
+double HyperbolicAsymptotic(double a, bool cosine) {
+  double value;
+  if (a <= 18.0) {
+    double v = (576.0 / a - 52.0) / 10.0;
+    value = cosine ? ChebyshevSeries(v, tables::kShichiC1, 23)
+                   : ChebyshevSeries(v, tables::kShichiS1, 22);
+  } else {
+    double v = (6336.0 / a - 212.0) / 70.0;
+    value = cosine ? ChebyshevSeries(v, tables::kShichiC2, 24)
+                   : ChebyshevSeries(v, tables::kShichiS2, 23);
+  }
+  return std::exp(a) / a * value;
+}
+
+}  // namespace
+
+double ExponentialIntegralEn(std::int32_t n, double x) {
+  if (IsNaN(x) || InfinitySign(x) != 0) return kNaN;
+  if (n < 0 || x < 0.0) {
+    MathErrorHook(1, 0);
+    return kNaN;
+  }
+  if (x > kLogMax) return 0.0;
+  if (x == 0.0) {
+    if (n > 1) return 1.0 / (n - 1.0);
+    MathErrorHook(1, 1);
+    return kInfinity;
+  }
+  if (n == 0) return std::exp(-x) / x;
+  if (n > 5000) {
+    // Asymptotic expansion in 1/(x + n).
+    double xk = x + n;
+    double yk = 1.0 / (xk * xk);
+    double t = n;
+    double ans = yk * t * (6.0 * x * x - 8.0 * t * x + t * t);
+    ans = yk * (ans + t * (t - 2.0 * x));
+    ans = yk * (ans + t);
+    return (ans + 1.0) * std::exp(-x) / xk;
+  }
+  if (x > 1.0) return ExponentialIntegralFraction(n, x) * std::exp(-x);
+  return ExponentialIntegralSeries(n, x);
+}
+
+void SineCosineIntegrals(double x, double* si, double* ci) {
+  if (IsNaN(x)) {
+    if (si != nullptr) *si = kNaN;
+    if (ci != nullptr) *ci = kNaN;
+    return;
+  }
+  if (InfinitySign(x) != 0) {
+    if (si != nullptr) *si = kHalfPi * InfinitySign(x);
+    if (ci != nullptr) *ci = 0.0;
+    return;
+  }
+  if (x == 0.0) {
+    if (si != nullptr) *si = 0.0;
+    if (ci != nullptr) {
+      MathErrorHook(1, 1);
+      *ci = -kInfinity;
+    }
+    return;
+  }
+  double sign = x < 0.0 ? -1.0 : 1.0;
+  double a = std::fabs(x);
+  if (a <= 4.0) {
+    double z = a * a;
+    if (si != nullptr) {
+      *si = sign * a * PolyEvalDescending(z, tables::kSiciSN, 5) /
+            PolyEvalDescending(z, tables::kSiciSD, 5);
+    }
+    if (ci != nullptr) {
+      *ci = std::log(a) + kEuler + z * PolyEvalDescending(z, tables::kSiciCN, 5) /
+                                       PolyEvalDescending(z, tables::kSiciCD, 5);
+    }
+    return;
+  }
+  double s = std::sin(a);
+  double c = std::cos(a);
+  double z = 1.0 / (a * a);
+  double f;
+  double g;
+  if (a < 8.0) {
+    f = PolyEvalDescending(z, tables::kSiciFN4, 6) / (a * PolyEvalMonic(z, tables::kSiciFD4, 7));
+    g = z * PolyEvalDescending(z, tables::kSiciGN4, 7) / PolyEvalMonic(z, tables::kSiciGD4, 7);
+  } else {
+    f = PolyEvalDescending(z, tables::kSiciFN8, 8) / (a * PolyEvalMonic(z, tables::kSiciFD8, 8));
+    g = z * PolyEvalDescending(z, tables::kSiciGN8, 8) / PolyEvalMonic(z, tables::kSiciGD8, 9);
+  }
+  if (si != nullptr) *si = sign * (kHalfPi - f * c - g * s);
+  if (ci != nullptr) *ci = f * s - g * c;
+}
+
+double SineIntegral(double x) {
+  double si;
+  SineCosineIntegrals(x, &si, nullptr);
+  return si;
+}
+
+double CosineIntegral(double x) {
+  double ci;
+  SineCosineIntegrals(x, nullptr, &ci);
+  return ci;
+}
+
+double HyperbolicSineIntegral(double x) {
+  if (IsNaN(x) || InfinitySign(x) != 0) return x;
+  if (x == 0.0) return 0.0;
+  double sign = x < 0.0 ? -1.0 : 1.0;
+  double a = std::fabs(x);
+  if (a > 880.0) {
+    MathErrorHook(1, 2);
+    return sign * kInfinity;
+  }
+  if (a <= 8.0) {
+    double s;
+    double c;
+    HyperbolicSeries(a, &s, &c);
+    return sign * a * s;
+  }
+  return sign * HyperbolicAsymptotic(a, false);
+}
+
+double HyperbolicCosineIntegral(double x) {
+  if (IsNaN(x)) return kNaN;
+  if (InfinitySign(x) != 0) return kInfinity;
+  if (x == 0.0) {
+    MathErrorHook(1, 1);
+    return -kInfinity;
+  }
+  double a = std::fabs(x);
+  if (a > 880.0) {
+    MathErrorHook(1, 2);
+    return kInfinity;
+  }
+  if (a <= 8.0) {
+    double s;
+    double c;
+    HyperbolicSeries(a, &s, &c);
+    return std::log(a) + kEuler + c;
+  }
+  return std::log(a) + kEuler + HyperbolicAsymptotic(a, true);
+}
+
+}  // namespace qen

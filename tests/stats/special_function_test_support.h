@@ -1,0 +1,53 @@
+// Helpers of the special-function tests: the mpmath fixtures and the kinds
+// that MathErrorHook reports during a call.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_data.h"
+
+namespace qen::testing {
+
+// Every line of a fixture whose key is `key` (the header comment is skipped).
+inline std::vector<std::vector<double>> FixtureRows(const std::string& file,
+                                                    const std::string& key) {
+  std::vector<std::vector<double>> rows;
+  for (const KeyedValues& line : ReadKeyedValues(file)) {
+    if (line.key == key) rows.push_back(line.values);
+  }
+  return rows;
+}
+
+// |got - want| <= tolerance, with a message naming the point.
+inline ::testing::AssertionResult Near(double got, double want, double tolerance,
+                                       const std::string& where) {
+  if (std::fabs(got - want) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << where << ": got " << got << ", want " << want << " (error "
+         << std::fabs(got - want) << ", tolerance " << tolerance << ")";
+}
+
+inline std::string Point(const std::string& name, const std::vector<double>& args) {
+  std::string text = name + "(";
+  char buffer[40];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::snprintf(buffer, sizeof buffer, "%s%.17g", i ? ", " : "", args[i]);
+    text += buffer;
+  }
+  return text + ")";
+}
+
+// Not yet available: the recording hook of the test build.
+constexpr bool kHookRecording = false;
+template <class Call>
+std::vector<std::int32_t> HookKinds(Call&& call) {
+  call();
+  return {};
+}
+
+}  // namespace qen::testing
