@@ -12,18 +12,11 @@
 #include "quenmath.h"
 #include "tests/stats/special_function_test_support.h"
 
-namespace qen {
+namespace qen::testing {
 namespace {
 
-using qen::testing::FixtureRows;
-using qen::testing::HookKinds;
-using qen::testing::Near;
-using qen::testing::Point;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = std::numbers::pi;
-constexpr char kFixture[] = "stats/data/error_integral_fixtures.txt";
+constexpr const char* kFixture = kIntegralFixture;
 
 // Cephes publishes 3.9e-15 for spence on [0, 4]; tolerance 4e-15 relative.
 TEST(Dilogarithm, MatchesMpmath) {
@@ -50,7 +43,7 @@ TEST(Dilogarithm, SpecialValuesAndIdentities) {
                 kPi * kPi / 6 - std::log(z) * std::log(1.0 - z), 1e-15)
         << z;
   }
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { QenFunc326(-0.5); }), (std::vector<std::int32_t>{0}));
     EXPECT_TRUE(HookKinds([] { QenFunc326(kNaN); QenFunc326(kInf); QenFunc326(0.0); }).empty());
   }
@@ -86,7 +79,7 @@ TEST(RiemannZeta, SpecialValues) {
   // zeta(-1) = -1/12, zeta(4) = pi^4/90.
   EXPECT_NEAR(QenFunc329(-1.0), -1.0 / 12.0, 4e-17);
   EXPECT_NEAR(QenFunc329(4.0), std::pow(kPi, 4) / 90.0, 4.5e-16);
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { QenFunc329(1.0); }), (std::vector<std::int32_t>{1}));
     EXPECT_EQ(HookKinds([] { QenFunc329(-31.0); }), (std::vector<std::int32_t>{2}));
     EXPECT_TRUE(HookKinds([] {
@@ -100,4 +93,4 @@ TEST(RiemannZeta, SpecialValues) {
 }
 
 }  // namespace
-}  // namespace qen
+}  // namespace qen::testing

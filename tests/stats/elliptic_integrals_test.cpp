@@ -13,19 +13,12 @@
 #include "quenmath.h"
 #include "tests/stats/special_function_test_support.h"
 
-namespace qen {
+namespace qen::testing {
 namespace {
 
-using qen::testing::FixtureRows;
-using qen::testing::HookKinds;
-using qen::testing::Near;
-using qen::testing::Point;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = kPi / 2;
-constexpr char kFixture[] = "stats/data/elliptic_fixtures.txt";
+constexpr const char* kFixture = kEllipticFixture;
 constexpr double kUntouched = -12345.5;
 
 double K(double m) { return QenFunc318(m, nullptr); }
@@ -37,8 +30,8 @@ double EInc(double phi, double m) { return QenFunc319(m, &phi); }
 // about (1 - m)/4; F and E(phi | m) inherit it through their multiples of K.
 double NearOneSlack(double m, double factor) { return 1.0 - m <= 7e-6 ? factor * (1.0 - m) : 0.0; }
 
-// Cephes publishes 4.9e-16 (ellpk) and 1.5e-16 (ellpe); tolerance 1e-15
-// relative.
+// Cephes publishes peak errors near 2.5e-16 for ellpk and ellpe; tolerance
+// 1e-15 relative.
 TEST(CompleteEllipticIntegrals, MatchesMpmath) {
   auto k = FixtureRows(kFixture, "ellipk");
   auto e = FixtureRows(kFixture, "ellipe");
@@ -64,7 +57,7 @@ TEST(CompleteEllipticIntegrals, SpecialValues) {
   // Legendre's relation E K' + E' K - K K' = pi/2 at m = 0.3.
   double m = 0.3;
   EXPECT_NEAR(E(m) * K(1 - m) + E(1 - m) * K(m) - K(m) * K(1 - m), kHalfPi, 1e-15);
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { K(1.0); }), (std::vector<std::int32_t>{1}));
     EXPECT_EQ(HookKinds([] { K(1.5); }), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(HookKinds([] { E(-0.1); }), (std::vector<std::int32_t>{0}));
@@ -72,8 +65,8 @@ TEST(CompleteEllipticIntegrals, SpecialValues) {
   }
 }
 
-// Cephes publishes 7.4e-16 (ellik) and about 1e-15 (ellie); tolerance 4e-15
-// relative (at pi/2 minus one ulp the result is K(m), 2e-15 from the true
+// Cephes publishes peak errors of 7.4e-16 (ellik) and a few 1e-15 (ellie);
+// tolerance 4e-15 relative (at pi/2 minus one ulp the result is K(m), 2e-15 from the true
 // value at m = 0.999).
 TEST(IncompleteEllipticIntegrals, MatchesMpmath) {
   auto f = FixtureRows(kFixture, "ellipf");
@@ -142,7 +135,7 @@ TEST(IncompleteEllipticIntegrals, SpecialValuesAndSymmetries) {
     EXPECT_TRUE(std::isnan(F(phi, 0.5))) << phi;
     EXPECT_TRUE(std::isnan(EInc(phi, 0.5))) << phi;
   }
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { F(1.0, 1.5); }), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(HookKinds([] { EInc(1.0, -0.5); }), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(HookKinds([] { F(2.0, 1.0); }), (std::vector<std::int32_t>{1}));
@@ -226,7 +219,7 @@ TEST(JacobiElliptic, SpecialValuesAndTargets) {
       EXPECT_TRUE(std::isnan(p));
     }
   }
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     double p;
     EXPECT_EQ(HookKinds([&] { QenFunc332(1.0, 2.0, nullptr, nullptr, nullptr, &p); }),
               (std::vector<std::int32_t>{0}));
@@ -239,4 +232,4 @@ TEST(JacobiElliptic, SpecialValuesAndTargets) {
 }
 
 }  // namespace
-}  // namespace qen
+}  // namespace qen::testing

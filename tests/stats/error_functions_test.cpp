@@ -12,17 +12,10 @@
 #include "quenmath.h"
 #include "tests/stats/special_function_test_support.h"
 
-namespace qen {
+namespace qen::testing {
 namespace {
 
-using qen::testing::FixtureRows;
-using qen::testing::Near;
-using qen::testing::Point;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kEps = 2.220446049250313e-16;
-constexpr char kFixture[] = "stats/data/error_integral_fixtures.txt";
+constexpr const char* kFixture = kIntegralFixture;
 
 double Erf(double x) {
   double r = -1.0;
@@ -86,9 +79,9 @@ TEST(ErrorFunction, NullResultStoresNothing) {
 }
 
 TEST(ErrorFunction, NeverReports) {
-  if (!qen::testing::kHookRecording) GTEST_SKIP() << "no recording hook";
+  if (!kHookRecording) GTEST_SKIP() << "no recording hook";
   for (double x : {kNaN, kInf, -kInf, 0.0, 0.5, 3.0, 27.0, -27.0, 1e308}) {
-    EXPECT_TRUE(qen::testing::HookKinds([&] { Erf(x); Erfc(x); }).empty()) << x;
+    EXPECT_TRUE(HookKinds([&] { Erf(x); Erfc(x); }).empty()) << x;
   }
 }
 
@@ -110,13 +103,13 @@ TEST(DawsonIntegral, SpecialValues) {
   EXPECT_EQ(QenFunc320(2e9), 0.5 / 2e9);
   EXPECT_EQ(QenFunc320(-2e9), -0.5 / 2e9);
   for (double x : {1.0, 3.25, 6.25, 1e9}) EXPECT_EQ(QenFunc320(-x), -QenFunc320(x));
-  if (qen::testing::kHookRecording) {
-    EXPECT_TRUE(qen::testing::HookKinds([] { QenFunc320(kInf); QenFunc320(kNaN); }).empty());
+  if (kHookRecording) {
+    EXPECT_TRUE(HookKinds([] { QenFunc320(kInf); QenFunc320(kNaN); }).empty());
   }
 }
 
-// Below x^2 = 2.5625 the rational forms give a relative error near Cephes's
-// 2e-16 (tolerance 2e-15 relative).  Above, the phase pi x^2 / 2 is rounded
+// Cephes publishes 2.0e-15 (S) and 1.8e-15 (C) on [0, 10]: tolerance 2e-15
+// relative.  Above, the phase pi x^2 / 2 is rounded
 // with an error of DBL_EPSILON x^2, which the amplitude 1/(pi x) turns into an
 // absolute error of about 7e-17 |x|: tolerance 2e-15 + 2.2e-16 |x| absolute.
 TEST(FresnelIntegrals, MatchesMpmath) {
@@ -181,11 +174,11 @@ TEST(FresnelIntegrals, NullTargetsAndNaN) {
   QenFunc331(kNaN, &s, &c);
   EXPECT_TRUE(std::isnan(s));
   EXPECT_TRUE(std::isnan(c));
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     double t = 0.0;
-    EXPECT_TRUE(qen::testing::HookKinds([&] { QenFunc331(kNaN, &t, &t); QenFunc331(kInf, &t, &t); }).empty());
+    EXPECT_TRUE(HookKinds([&] { QenFunc331(kNaN, &t, &t); QenFunc331(kInf, &t, &t); }).empty());
   }
 }
 
 }  // namespace
-}  // namespace qen
+}  // namespace qen::testing

@@ -13,18 +13,11 @@
 #include "quenmath.h"
 #include "tests/stats/special_function_test_support.h"
 
-namespace qen {
+namespace qen::testing {
 namespace {
 
-using qen::testing::FixtureRows;
-using qen::testing::HookKinds;
-using qen::testing::Near;
-using qen::testing::Point;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kEuler = 0.5772156649015329;
-constexpr char kFixture[] = "stats/data/error_integral_fixtures.txt";
+constexpr const char* kFixture = kIntegralFixture;
 
 // Cephes publishes 1.7e-15 for expn; tolerance 3e-15 relative on every
 // branch (series, continued fraction, asymptotic expansion above n = 5000).
@@ -60,7 +53,7 @@ TEST(ExponentialIntegral, SpecialValues) {
 }
 
 TEST(ExponentialIntegral, Reports) {
-  if (!qen::testing::kHookRecording) GTEST_SKIP() << "no recording hook";
+  if (!kHookRecording) GTEST_SKIP() << "no recording hook";
   EXPECT_EQ(HookKinds([] { QenFunc321(0.0, 1); }), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(HookKinds([] { QenFunc321(0.0, 0); }), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(HookKinds([] { QenFunc321(1.0, -1); }), (std::vector<std::int32_t>{0}));
@@ -94,14 +87,14 @@ TEST(SineCosineIntegrals, SpecialValues) {
   EXPECT_EQ(QenFunc322(-kInf), 0.0);
   EXPECT_TRUE(std::isnan(QenFunc322(kNaN)));
   EXPECT_TRUE(std::isnan(QenFunc323(kNaN)));
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { QenFunc322(0.0); }), (std::vector<std::int32_t>{1}));
     EXPECT_TRUE(HookKinds([] { QenFunc323(0.0); QenFunc323(kNaN); QenFunc322(kInf); }).empty());
   }
 }
 
-// Cephes publishes 4.6e-16 (Shi) and 8.4e-16 (Chi) up to 88; tolerance 2e-15
-// relative.  Above 88 the tables S2 and C2 are used beyond the interval they
+// Cephes publishes peak errors below 1e-15 for Shi and Chi up to 88;
+// tolerance 2e-15 relative.  Above 88 the tables S2 and C2 are used beyond the interval they
 // were fitted on: 1e-14 at 100, growing to 9e-9 near 709 (tolerance 1.2e-8).
 TEST(HyperbolicIntegrals, MatchesMpmath) {
   auto shi = FixtureRows(kFixture, "shi");
@@ -144,7 +137,7 @@ TEST(HyperbolicIntegrals, SpecialValuesAndOverflow) {
   // Small arguments: Shi(x) = x + x^3/18 + x^5/600, Chi(x) = gamma + ln x + x^2/4.
   EXPECT_NEAR(QenFunc325(1e-3), 1e-3 + 1e-9 / 18.0 + 1e-15 / 600.0, 4e-19);
   EXPECT_NEAR(QenFunc324(1e-3), kEuler + std::log(1e-3) + 0.25e-6, 1e-14);
-  if (qen::testing::kHookRecording) {
+  if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { QenFunc325(-1000.0); }), (std::vector<std::int32_t>{2}));
     EXPECT_EQ(HookKinds([] { QenFunc324(881.0); }), (std::vector<std::int32_t>{2}));
     EXPECT_EQ(HookKinds([] { QenFunc324(0.0); }), (std::vector<std::int32_t>{1}));
@@ -159,4 +152,4 @@ TEST(HyperbolicIntegrals, SpecialValuesAndOverflow) {
 }
 
 }  // namespace
-}  // namespace qen
+}  // namespace qen::testing

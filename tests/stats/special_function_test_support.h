@@ -6,12 +6,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_data.h"
 
 namespace qen::testing {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kEps = 2.220446049250313e-16;
+constexpr const char* kIntegralFixture = "stats/data/error_integral_fixtures.txt";
+constexpr const char* kEllipticFixture = "stats/data/elliptic_fixtures.txt";
 
 // Every line of a fixture whose key is `key` (the header comment is skipped).
 inline std::vector<std::vector<double>> FixtureRows(const std::string& file,
