@@ -1,21 +1,19 @@
 #include "stats/dilogarithm.h"
 
 #include <cmath>
-#include <limits>
 
 #include "frame/numeric.h"
-#include "stats/integral_tables.h"
+#include "stats/premerge_bridge.h"
+#include "stats/special_tables_error_integrals.h"
 
 namespace qen {
 
+using special::kNaN;
+
 double Dilogarithm(double x) {
   constexpr double kPiSquaredOver6 = 1.6449340668482264;
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   if (IsNaN(x) || InfinitySign(x) != 0) return kNaN;
-  if (x < 0.0) {
-    MathErrorHook(1, 0);
-    return kNaN;
-  }
+  if (x < 0.0) return ReportMathError(kMathDomain, kNaN);
   if (x == 1.0) return 0.0;
   if (x == 0.0) return kPiSquaredOver6;
   // The rational form holds for w = x - 1 in [-0.5, 0.5]; the reflection
@@ -36,8 +34,8 @@ double Dilogarithm(double x) {
   } else {
     w = x - 1.0;
   }
-  double y = -w * PolyEvalDescending(w, tables::kSpenceA, 7) /
-             PolyEvalDescending(w, tables::kSpenceB, 7);
+  double y = -w * PolyEvalDescending(w, special_tables::kSpenceA, 7) /
+             PolyEvalDescending(w, special_tables::kSpenceB, 7);
   if (reflected) y = kPiSquaredOver6 - std::log(x) * std::log(1.0 - x) - y;
   if (inverted) {
     double z = std::log(x);

@@ -1,18 +1,18 @@
 #include "stats/elliptic_integrals.h"
 
 #include <cmath>
-#include <limits>
 
 #include "frame/numeric.h"
-#include "stats/integral_tables.h"
+#include "stats/premerge_bridge.h"
+#include "stats/special_tables_elliptic.h"
 
 namespace qen {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kEpsilon = 2.220446049250313e-16;
-constexpr double kPi = 3.141592653589793;
+using special::kInfinity;
+using special::kMachineEpsilon;
+using special::kNaN;
+using special::kPi;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kLog4 = 1.3862943611198906;
 
@@ -35,7 +35,7 @@ LandenResult LandenAgm(double p, double m) {
   double k = std::trunc((p + kHalfPi) / kPi);
   double d = 1.0;
   double e = 0.0;
-  while (std::fabs(c / a) > kEpsilon) {
+  while (std::fabs(c / a) > kMachineEpsilon) {
     double r = b / a;
     p = p + std::atan(t * r) + k * kPi;
     k = std::trunc((p + kHalfPi) / kPi);
@@ -55,46 +55,33 @@ LandenResult LandenAgm(double p, double m) {
 
 double EllipticK(double m) {
   if (IsNaN(m) || InfinitySign(m) != 0) return kNaN;
-  if (OutsideUnitInterval(m)) {
-    MathErrorHook(1, 0);
-    return kNaN;
-  }
-  if (m == 1.0) {
-    MathErrorHook(1, 1);
-    return kInfinity;
-  }
+  if (OutsideUnitInterval(m)) return ReportMathError(kMathDomain, kNaN);
+  if (m == 1.0) return ReportMathError(kMathSingularity, kInfinity);
   double p = 1.0 - m;
   if (p <= 7e-6) return kLog4 - 0.5 * std::log(p);
-  return PolyEvalDescending(p, tables::kEllipKP, 10) -
-         std::log(p) * PolyEvalDescending(p, tables::kEllipKQ, 10);
+  return PolyEvalDescending(p, special_tables::kEllipticKP, 10) -
+         std::log(p) * PolyEvalDescending(p, special_tables::kEllipticKQ, 10);
 }
 
 double EllipticE(double m) {
   if (IsNaN(m) || InfinitySign(m) != 0) return kNaN;
-  if (OutsideUnitInterval(m)) {
-    MathErrorHook(1, 0);
-    return kNaN;
-  }
+  if (OutsideUnitInterval(m)) return ReportMathError(kMathDomain, kNaN);
   double p = 1.0 - m;
   if (p == 0.0) return 1.0;
-  return PolyEvalDescending(p, tables::kEllipEP, 10) -
-         std::log(p) * p * PolyEvalDescending(p, tables::kEllipEQ, 9);
+  return PolyEvalDescending(p, special_tables::kEllipticEP, 10) -
+         std::log(p) * p * PolyEvalDescending(p, special_tables::kEllipticEQ, 9);
 }
 
 double EllipticF(double phi, double m) {
   if (IsNaN(phi) || IsNaN(m) || InfinitySign(phi) != 0 || InfinitySign(m) != 0) return kNaN;
-  if (OutsideUnitInterval(m)) {
-    MathErrorHook(1, 0);
-    return kNaN;
-  }
+  if (OutsideUnitInterval(m)) return ReportMathError(kMathDomain, kNaN);
   double sign = phi < 0.0 ? -1.0 : 1.0;
   double a = std::fabs(phi);
-  if (m == 1.0 && a >= kHalfPi - kEpsilon) {
+  if (m == 1.0 && a >= kHalfPi - kMachineEpsilon) {
     // F(phi | 1) is infinite from the first quarter period on.
-    MathErrorHook(1, 1);
-    return sign * kInfinity;
+    return ReportMathError(kMathSingularity, sign * kInfinity);
   }
-  if (a > kHalfPi + kEpsilon) {
+  if (a > kHalfPi + kMachineEpsilon) {
     // Whole half periods n (even) contribute n K(m) each; the remainder
     // lies in [-pi/2, pi/2).
     double q = a / kHalfPi;
@@ -106,17 +93,14 @@ double EllipticF(double phi, double m) {
   if (m == 0.0) return phi;
   // At pi/2 within rounding the transformation below starts from tan(phi)
   // near 1e16 and can count a half period too many.
-  if (std::fabs(a - kHalfPi) <= kEpsilon) return sign * EllipticK(m);
+  if (std::fabs(a - kHalfPi) <= kMachineEpsilon) return sign * EllipticK(m);
   if (m == 1.0) return sign * std::log(std::tan((kHalfPi + a) / 2.0));
   return sign * LandenAgm(a, m).first_kind;
 }
 
 double EllipticEIncomplete(double phi, double m) {
   if (IsNaN(phi) || IsNaN(m) || InfinitySign(phi) != 0 || InfinitySign(m) != 0) return kNaN;
-  if (OutsideUnitInterval(m)) {
-    MathErrorHook(1, 0);
-    return kNaN;
-  }
+  if (OutsideUnitInterval(m)) return ReportMathError(kMathDomain, kNaN);
   if (m == 0.0) return phi;
   double sign = phi < 0.0 ? -1.0 : 1.0;
   double a = std::fabs(phi);
@@ -128,7 +112,7 @@ double EllipticEIncomplete(double phi, double m) {
   double r = a / kHalfPi;
   double f = r - std::trunc(r);
   double value;
-  if (f < 4.0 * r * kEpsilon || f > 1.0 - 4.0 * r * kEpsilon) {
+  if (f < 4.0 * r * kMachineEpsilon || f > 1.0 - 4.0 * r * kMachineEpsilon) {
     // A multiple of pi/2 within rounding: r quarter periods of E(m).
     value = EllipticE(m) * r;
   } else {
@@ -139,10 +123,7 @@ double EllipticEIncomplete(double phi, double m) {
 
 double JacobiElliptic(double u, double m, double* cn, double* sn, double* dn) {
   if (IsNaN(u) || IsNaN(m) || InfinitySign(u) != 0 || InfinitySign(m) != 0) return kNaN;
-  if (OutsideUnitInterval(m)) {
-    MathErrorHook(1, 0);
-    return kNaN;
-  }
+  if (OutsideUnitInterval(m)) return ReportMathError(kMathDomain, kNaN);
   double phi;
   if (m < 1e-9) {
     phi = u - 0.25 * m * (u - std::sin(u) * std::cos(u));
@@ -158,11 +139,11 @@ double JacobiElliptic(double u, double m, double* cn, double* sn, double* dn) {
     double b = std::sqrt(1.0 - m);
     double twon = 1.0;
     int i = 0;
-    if (std::fabs(c[0]) > kEpsilon) {
+    if (std::fabs(c[0]) > kMachineEpsilon) {
       do {
         if (i > kLevels - 2) {
           // Not converged in the levels kept: report and go on with them.
-          MathErrorHook(1, 2);
+          MathErrorHook(1, kMathOverflow);
           break;
         }
         a[i + 1] = (a[i] + b) / 2.0;
@@ -170,7 +151,7 @@ double JacobiElliptic(double u, double m, double* cn, double* sn, double* dn) {
         b = std::sqrt(a[i] * b);
         twon *= 2.0;
         ++i;
-      } while (std::fabs(c[i] / a[i]) > kEpsilon);
+      } while (std::fabs(c[i] / a[i]) > kMachineEpsilon);
     }
     phi = twon * a[i] * u;
     for (int j = i; j >= 1; --j) phi = (std::asin(c[j] * std::sin(phi) / a[j]) + phi) / 2.0;

@@ -1,24 +1,23 @@
 #include "stats/exponential_integrals.h"
 
 #include <cmath>
-#include <limits>
 
 #include "frame/numeric.h"
 #include "stats/chebyshev_series.h"
-#include "stats/gamma_stand_in.h"
-#include "stats/integral_tables.h"
+#include "stats/premerge_bridge.h"
+#include "stats/special_tables_error_integrals.h"
 
 namespace qen {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kEpsilon = 2.220446049250313e-16;
-constexpr double kEuler = 0.5772156649015329;
+using special::kEulerGamma;
+using special::kInfinity;
+using special::kLogMaxDouble;
+using special::kMachineEpsilon;
+using special::kNaN;
+using special::kRescaleBig;
+using special::kRescaleBigInverse;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kLogMax = 709.782712893384;
-constexpr double kBig = 1.4411518807585587e+17;
-constexpr double kBigInverse = 6.938893903907228e-18;
 
 // E_n(x) e^x for x > 1 by its continued fraction.
 double ExponentialIntegralFraction(std::int32_t n, double x) {
@@ -53,19 +52,19 @@ double ExponentialIntegralFraction(std::int32_t n, double x) {
     pkm1 = pk;
     qkm2 = qkm1;
     qkm1 = qk;
-    if (std::fabs(pk) > kBig) {
-      pkm2 *= kBigInverse;
-      pkm1 *= kBigInverse;
-      qkm2 *= kBigInverse;
-      qkm1 *= kBigInverse;
+    if (std::fabs(pk) > kRescaleBig) {
+      pkm2 *= kRescaleBigInverse;
+      pkm1 *= kRescaleBigInverse;
+      qkm2 *= kRescaleBigInverse;
+      qkm1 *= kRescaleBigInverse;
     }
-  } while (t > kEpsilon);
+  } while (t > kMachineEpsilon);
   return ans;
 }
 
 // E_n(x) for 0 < x <= 1 by its power series.
 double ExponentialIntegralSeries(std::int32_t n, double x) {
-  double psi = -kEuler - std::log(x);
+  double psi = -kEulerGamma - std::log(x);
   for (std::int32_t i = 1; i < n; ++i) psi += 1.0 / i;
   double z = -x;
   double xk = 0.0;
@@ -77,7 +76,7 @@ double ExponentialIntegralSeries(std::int32_t n, double x) {
     yk *= z / xk;
     pk += 1.0;
     if (pk != 0.0) ans += yk / pk;
-  } while (ans == 0.0 || std::fabs(yk / ans) > kEpsilon);
+  } while (ans == 0.0 || std::fabs(yk / ans) > kMachineEpsilon);
   // From n = 170 on, x^(n-1) / (n-1)! is below every term kept (and the gamma
   // function overflows).
   if (n >= 170) return -ans;
@@ -98,7 +97,7 @@ void HyperbolicSeries(double a, double* shi, double* chi) {
     term /= k;
     s += term / k;
     k += 1.0;
-  } while (std::fabs(term / s) > kEpsilon);
+  } while (std::fabs(term / s) > kMachineEpsilon);
   *shi = s;
   *chi = c;
 }
@@ -109,12 +108,12 @@ double HyperbolicAsymptotic(double a, bool cosine) {
   double value;
   if (a <= 18.0) {
     double v = (576.0 / a - 52.0) / 10.0;
-    value = cosine ? ChebyshevSeries(v, tables::kShichiC1, 23)
-                   : ChebyshevSeries(v, tables::kShichiS1, 22);
+    value = cosine ? ChebyshevSeries(v, special_tables::kShichiC1, 23)
+                   : ChebyshevSeries(v, special_tables::kShichiS1, 22);
   } else {
     double v = (6336.0 / a - 212.0) / 70.0;
-    value = cosine ? ChebyshevSeries(v, tables::kShichiC2, 24)
-                   : ChebyshevSeries(v, tables::kShichiS2, 23);
+    value = cosine ? ChebyshevSeries(v, special_tables::kShichiC2, 24)
+                   : ChebyshevSeries(v, special_tables::kShichiS2, 23);
   }
   return std::exp(a) / a * value;
 }
@@ -123,15 +122,11 @@ double HyperbolicAsymptotic(double a, bool cosine) {
 
 double ExponentialIntegralEn(std::int32_t n, double x) {
   if (IsNaN(x) || InfinitySign(x) != 0) return kNaN;
-  if (n < 0 || x < 0.0) {
-    MathErrorHook(1, 0);
-    return kNaN;
-  }
-  if (x > kLogMax) return 0.0;
+  if (n < 0 || x < 0.0) return ReportMathError(kMathDomain, kNaN);
+  if (x > kLogMaxDouble) return 0.0;
   if (x == 0.0) {
     if (n > 1) return 1.0 / (n - 1.0);
-    MathErrorHook(1, 1);
-    return kInfinity;
+    return ReportMathError(kMathSingularity, kInfinity);
   }
   if (n == 0) return std::exp(-x) / x;
   if (n > 5000) {
@@ -162,8 +157,7 @@ void SineCosineIntegrals(double x, double* si, double* ci) {
   if (x == 0.0) {
     if (si != nullptr) *si = 0.0;
     if (ci != nullptr) {
-      MathErrorHook(1, 1);
-      *ci = -kInfinity;
+      *ci = ReportMathError(kMathSingularity, -kInfinity);
     }
     return;
   }
@@ -172,12 +166,13 @@ void SineCosineIntegrals(double x, double* si, double* ci) {
   if (a <= 4.0) {
     double z = a * a;
     if (si != nullptr) {
-      *si = sign * a * PolyEvalDescending(z, tables::kSiciSN, 5) /
-            PolyEvalDescending(z, tables::kSiciSD, 5);
+      *si = sign * a * PolyEvalDescending(z, special_tables::kSiciSN, 5) /
+            PolyEvalDescending(z, special_tables::kSiciSD, 5);
     }
     if (ci != nullptr) {
-      *ci = std::log(a) + kEuler + z * PolyEvalDescending(z, tables::kSiciCN, 5) /
-                                       PolyEvalDescending(z, tables::kSiciCD, 5);
+      *ci = std::log(a) + kEulerGamma +
+            z * PolyEvalDescending(z, special_tables::kSiciCN, 5) /
+                PolyEvalDescending(z, special_tables::kSiciCD, 5);
     }
     return;
   }
@@ -187,11 +182,15 @@ void SineCosineIntegrals(double x, double* si, double* ci) {
   double f;
   double g;
   if (a < 8.0) {
-    f = PolyEvalDescending(z, tables::kSiciFN4, 6) / (a * PolyEvalMonic(z, tables::kSiciFD4, 7));
-    g = z * PolyEvalDescending(z, tables::kSiciGN4, 7) / PolyEvalMonic(z, tables::kSiciGD4, 7);
+    f = PolyEvalDescending(z, special_tables::kSiciFN4, 6) /
+        (a * PolyEvalMonic(z, special_tables::kSiciFD4, 7));
+    g = z * PolyEvalDescending(z, special_tables::kSiciGN4, 7) /
+        PolyEvalMonic(z, special_tables::kSiciGD4, 7);
   } else {
-    f = PolyEvalDescending(z, tables::kSiciFN8, 8) / (a * PolyEvalMonic(z, tables::kSiciFD8, 8));
-    g = z * PolyEvalDescending(z, tables::kSiciGN8, 8) / PolyEvalMonic(z, tables::kSiciGD8, 9);
+    f = PolyEvalDescending(z, special_tables::kSiciFN8, 8) /
+        (a * PolyEvalMonic(z, special_tables::kSiciFD8, 8));
+    g = z * PolyEvalDescending(z, special_tables::kSiciGN8, 8) /
+        PolyEvalMonic(z, special_tables::kSiciGD8, 9);
   }
   if (si != nullptr) *si = sign * (kHalfPi - f * c - g * s);
   if (ci != nullptr) *ci = f * s - g * c;
@@ -214,10 +213,7 @@ double HyperbolicSineIntegral(double x) {
   if (x == 0.0) return 0.0;
   double sign = x < 0.0 ? -1.0 : 1.0;
   double a = std::fabs(x);
-  if (a > 880.0) {
-    MathErrorHook(1, 2);
-    return sign * kInfinity;
-  }
+  if (a > 880.0) return ReportMathError(kMathOverflow, sign * kInfinity);
   if (a <= 8.0) {
     double s;
     double c;
@@ -230,22 +226,16 @@ double HyperbolicSineIntegral(double x) {
 double HyperbolicCosineIntegral(double x) {
   if (IsNaN(x)) return kNaN;
   if (InfinitySign(x) != 0) return kInfinity;
-  if (x == 0.0) {
-    MathErrorHook(1, 1);
-    return -kInfinity;
-  }
+  if (x == 0.0) return ReportMathError(kMathSingularity, -kInfinity);
   double a = std::fabs(x);
-  if (a > 880.0) {
-    MathErrorHook(1, 2);
-    return kInfinity;
-  }
+  if (a > 880.0) return ReportMathError(kMathOverflow, kInfinity);
   if (a <= 8.0) {
     double s;
     double c;
     HyperbolicSeries(a, &s, &c);
-    return std::log(a) + kEuler + c;
+    return std::log(a) + kEulerGamma + c;
   }
-  return std::log(a) + kEuler + HyperbolicAsymptotic(a, true);
+  return std::log(a) + kEulerGamma + HyperbolicAsymptotic(a, true);
 }
 
 }  // namespace qen

@@ -45,7 +45,11 @@ TEST(Dilogarithm, SpecialValuesAndIdentities) {
   }
   if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { QenFunc326(-0.5); }), (std::vector<std::int32_t>{0}));
-    EXPECT_TRUE(HookKinds([] { QenFunc326(kNaN); QenFunc326(kInf); QenFunc326(0.0); }).empty());
+    EXPECT_TRUE(HookKinds([] {
+                  QenFunc326(kNaN);
+                  QenFunc326(kInf);
+                  QenFunc326(0.0);
+                }).empty());
   }
 }
 

@@ -61,7 +61,11 @@ TEST(CompleteEllipticIntegrals, SpecialValues) {
     EXPECT_EQ(HookKinds([] { K(1.0); }), (std::vector<std::int32_t>{1}));
     EXPECT_EQ(HookKinds([] { K(1.5); }), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(HookKinds([] { E(-0.1); }), (std::vector<std::int32_t>{0}));
-    EXPECT_TRUE(HookKinds([] { K(kNaN); E(kInf); E(1.0); }).empty());
+    EXPECT_TRUE(HookKinds([] {
+                  K(kNaN);
+                  E(kInf);
+                  E(1.0);
+                }).empty());
   }
 }
 
@@ -139,7 +143,12 @@ TEST(IncompleteEllipticIntegrals, SpecialValuesAndSymmetries) {
     EXPECT_EQ(HookKinds([] { F(1.0, 1.5); }), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(HookKinds([] { EInc(1.0, -0.5); }), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(HookKinds([] { F(2.0, 1.0); }), (std::vector<std::int32_t>{1}));
-    EXPECT_TRUE(HookKinds([] { F(kNaN, 0.5); EInc(kInf, 0.5); F(1.0, 1.0); EInc(5.0, 1.0); }).empty());
+    EXPECT_TRUE(HookKinds([] {
+                  F(kNaN, 0.5);
+                  EInc(kInf, 0.5);
+                  F(1.0, 1.0);
+                  EInc(5.0, 1.0);
+                }).empty());
   }
 }
 

@@ -58,7 +58,11 @@ TEST(ExponentialIntegral, Reports) {
   EXPECT_EQ(HookKinds([] { QenFunc321(0.0, 0); }), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(HookKinds([] { QenFunc321(1.0, -1); }), (std::vector<std::int32_t>{0}));
   EXPECT_EQ(HookKinds([] { QenFunc321(-1.0, 2); }), (std::vector<std::int32_t>{0}));
-  EXPECT_TRUE(HookKinds([] { QenFunc321(kNaN, -1); QenFunc321(kInf, 2); QenFunc321(0.0, 3); }).empty());
+  EXPECT_TRUE(HookKinds([] {
+                QenFunc321(kNaN, -1);
+                QenFunc321(kInf, 2);
+                QenFunc321(0.0, 3);
+              }).empty());
 }
 
 // Cephes publishes absolute errors of 4.4e-16 (Si) and 6.9e-16 (Ci) on
@@ -89,7 +93,11 @@ TEST(SineCosineIntegrals, SpecialValues) {
   EXPECT_TRUE(std::isnan(QenFunc323(kNaN)));
   if (kHookRecording) {
     EXPECT_EQ(HookKinds([] { QenFunc322(0.0); }), (std::vector<std::int32_t>{1}));
-    EXPECT_TRUE(HookKinds([] { QenFunc323(0.0); QenFunc323(kNaN); QenFunc322(kInf); }).empty());
+    EXPECT_TRUE(HookKinds([] {
+                  QenFunc323(0.0);
+                  QenFunc323(kNaN);
+                  QenFunc322(kInf);
+                }).empty());
   }
 }
 
@@ -106,10 +114,12 @@ TEST(HyperbolicIntegrals, MatchesMpmath) {
     return a <= 88.0 ? 2e-15 : a <= 100.0 ? 2e-14 : 1.2e-8;
   };
   for (const auto& r : shi) {
-    EXPECT_TRUE(Near(QenFunc325(r[0]), r[1], tolerance(r[0]) * std::fabs(r[1]), Point("Shi", {r[0]})));
+    EXPECT_TRUE(
+        Near(QenFunc325(r[0]), r[1], tolerance(r[0]) * std::fabs(r[1]), Point("Shi", {r[0]})));
   }
   for (const auto& r : chi) {
-    EXPECT_TRUE(Near(QenFunc324(r[0]), r[1], tolerance(r[0]) * std::fabs(r[1]), Point("Chi", {r[0]})));
+    EXPECT_TRUE(
+        Near(QenFunc324(r[0]), r[1], tolerance(r[0]) * std::fabs(r[1]), Point("Chi", {r[0]})));
     EXPECT_EQ(QenFunc324(-r[0]), QenFunc324(r[0])) << r[0];
   }
   // The Chebyshev sum is taken once: Shi(10) is the full value.

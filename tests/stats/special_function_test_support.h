@@ -36,8 +36,8 @@ inline ::testing::AssertionResult Near(double got, double want, double tolerance
                                        const std::string& where) {
   if (std::fabs(got - want) <= tolerance) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
-         << where << ": got " << got << ", want " << want << " (error "
-         << std::fabs(got - want) << ", tolerance " << tolerance << ")";
+         << where << ": got " << got << ", want " << want << " (error " << std::fabs(got - want)
+         << ", tolerance " << tolerance << ")";
 }
 
 inline std::string Point(const std::string& name, const std::vector<double>& args) {
