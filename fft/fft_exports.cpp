@@ -46,15 +46,6 @@ class CallPlan {
 
 }  // namespace
 
-bool BlocksOverlap(const void* a, std::int64_t aBytes, const void* b,
-                   std::int64_t bBytes) {
-  if (aBytes <= 0 || bBytes <= 0) return false;
-  const auto pa = reinterpret_cast<std::uintptr_t>(a);
-  const auto pb = reinterpret_cast<std::uintptr_t>(b);
-  return pa < pb + static_cast<std::uintptr_t>(bBytes) &&
-         pb < pa + static_cast<std::uintptr_t>(aBytes);
-}
-
 void UnpackHalfComplex(ComplexValue* y, std::int32_t N, std::int32_t shift) {
   if (N < 1) return;
   // Natural order first: bin k and its conjugate at N-k use only the two

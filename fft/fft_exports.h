@@ -44,10 +44,6 @@ void UnpackHalfComplex(ComplexValue* y, std::int32_t N, std::int32_t shift);
 void PackHalfComplex(const ComplexValue* X, std::int32_t n, std::int32_t shift,
                      double* h, std::int64_t pitch);
 
-// True when the byte ranges [a, a + aBytes) and [b, b + bBytes) share a byte.
-bool BlocksOverlap(const void* a, std::int64_t aBytes, const void* b,
-                   std::int64_t bBytes);
-
 // The routines behind the exports, after their argument checks (n >= 1, and
 // a supplied plan of the transform length).  A null plan is acquired for
 // the call.  The output may be the input array itself.

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "frame/array_ops.h"
+#include "frame/memory.h"
 #include "frame/status.h"
 #include "quenmath.h"
 
@@ -79,11 +80,22 @@ StatusCode PolarToRectArrays(double* magnitude, double* phase, std::int32_t n,
 
 // y[i] = c[0] + c[1] v + ... + c[nc-1] v^(nc-1) with v = x[i]: the powers by
 // repeated multiplication and the terms summed in ascending order, each step
-// rounded.  -20003 when n < 1 or nc < 1.  A null y writes over x.
+// rounded.  -20003 when n < 1 or nc < 1.  A null y writes over x.  When y
+// overlaps the coefficients they are evaluated from a copy (-20001 when the
+// copy cannot be had, nothing written).
+constexpr std::int64_t kDoubleBytes = sizeof(double);
+
 StatusCode PolyEvalArray(double* x, std::int32_t n, const double* c,
                          std::int32_t nc, double* y) {
   if (n < 1 || nc < 1) return kSamplesNotPositive;
   if (y == nullptr) y = x;
+  double* copy = nullptr;
+  if (BlocksOverlap(y, std::int64_t{n} * kDoubleBytes, c,
+                    std::int64_t{nc} * kDoubleBytes)) {
+    if (AllocateArray(&copy, nc) != kSuccess) return kNoMemory;
+    std::memcpy(copy, c, static_cast<std::size_t>(nc) * sizeof(double));
+    c = copy;
+  }
   for (std::int32_t i = 0; i < n; ++i) {
     const double v = x[i];
     double sum = c[0];
@@ -94,7 +106,7 @@ StatusCode PolyEvalArray(double* x, std::int32_t n, const double* c,
     }
     y[i] = sum;
   }
-  return kSuccess;
+  return FreeBlock(copy);
 }
 
 // y = x / max |x[i]| with the largest magnitude (NaN skipped) in *maxAbs.

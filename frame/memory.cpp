@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cfloat>
 
@@ -96,6 +97,15 @@ std::int32_t ComplexArrayHasNonFinite(const double* pairs, std::int32_t n) {
     }
   }
   return 0;
+}
+
+bool BlocksOverlap(const void* a, std::int64_t aBytes, const void* b,
+                   std::int64_t bBytes) {
+  if (aBytes <= 0 || bBytes <= 0) return false;
+  const auto pa = reinterpret_cast<std::uintptr_t>(a);
+  const auto pb = reinterpret_cast<std::uintptr_t>(b);
+  return pa < pb + static_cast<std::uintptr_t>(bBytes) &&
+         pb < pa + static_cast<std::uintptr_t>(aBytes);
 }
 
 }  // namespace qen

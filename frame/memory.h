@@ -50,6 +50,10 @@ constexpr bool CheckedAdd(std::int64_t a, std::int64_t b, std::int64_t* out) {
   return !__builtin_add_overflow(a, b, out);
 }
 
+// True when the byte ranges [a, a + aBytes) and [b, b + bBytes) share a byte.
+bool BlocksOverlap(const void* a, std::int64_t aBytes, const void* b,
+                   std::int64_t bBytes);
+
 // 1 when some element is infinite, NaN, equal to DBL_MAX, or at or below
 // -1.7976931348623e308; 0 otherwise and when n < 1.
 std::int32_t RealArrayHasNonFinite(const double* x, std::int32_t n);

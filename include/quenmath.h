@@ -8,6 +8,10 @@
  *
  * Arrays belong to the caller; counts are 32-bit.  A complex value is two
  * doubles, real part first.
+ *
+ * Pointers are a contract, as in BLAS and FFTW: every pointer argument must
+ * be valid for the elements the export uses, unless its comment here says it
+ * may be null.  Null required pointers are not tested.
  */
 #ifndef QUENMATH_H
 #define QUENMATH_H
@@ -30,6 +34,9 @@ typedef struct ComplexValue {
   double re;
   double im;
 } ComplexValue;
+
+/* Equivalent noise bandwidth (in bins) and coherent gain of a window. */
+typedef struct WindowConstants { double enbw; double coherentGain; } WindowConstants;
 
 /* ---- Library services ------------------------------------------------- */
 
@@ -196,7 +203,9 @@ QEN_API StatusCode QenFunc174(double magnitude, double phase, double* re,
 QEN_API StatusCode QenFunc232(double* magnitude, double* phase, int32_t n,
                               double* re, double* im);
 /* y[i] = c[0] + c[1] x[i] + ... + c[nc-1] x[i]^(nc-1); -20003 also when
- * nc < 1; null y: over x. */
+ * nc < 1; null y: over x.  y may be, or overlap, the coefficient array c:
+ * the coefficients are then read from a copy (-20001, nothing written, when
+ * it cannot be had). */
 QEN_API StatusCode QenFunc135(double* x, int32_t n, const double* c,
                               int32_t nc, double* y);
 /* The same on rows * cols elements. */
@@ -497,9 +506,516 @@ QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
 
-/* ---- Special functions: error functions and integrals ------------------ */
-/* These report no status: a domain error gives NaN, a pole or an overflow an
- * infinity.  NaN arguments give NaN. */
+/* ---- IIR filters ------------------------------------------------------ */
+/*
+ * Frequencies are in hertz beside the sampling rate fs; ripple and
+ * attenuation in dB.  type: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop.
+ * A filter of order N is S = (N+1)/2 sections of degree k = 2 (lowpass,
+ * highpass) or k = 4 (bandpass, bandstop: overall degree 2N); for odd N the
+ * first section holds the first-order part, padded with zeros.  Designs:
+ * Bessel-type (poles on the unit circle, imaginary parts evenly spaced),
+ * Butterworth, Chebyshev (passband ripple; even orders have a gain of
+ * -ripple dB at DC), inverse Chebyshev (stopband attenuation from the
+ * cut-off on) and elliptic (both), all by the bilinear transformation with
+ * prewarped edges.  A NaN argument that passes the checks gives NaN values.
+ */
+
+/* The cascade filter record.  QenFunc233 allocates header and arrays as one
+ * block (a right behind the header, then b, then state) and only QenFunc234
+ * gives it back.  Section s owns a[s*k .. s*k+k-1] = a1..ak (the leading 1
+ * is not stored), b[s*(k+1) .. s*(k+1)+k] = b0..bk and
+ * state[s*k .. s*k+k-1], the section's last k intermediate values, newest
+ * first.  Hosts may read every field and write the array values; a record
+ * that a host builds itself may go to QenFunc91, QenFunc236 and the designs,
+ * never to QenFunc234.  Calls on one record must not overlap. */
+typedef struct IIRFilter { /* x86-64 offsets; 56 bytes */
+  int32_t type;       /*  0: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop */
+  int32_t order;      /*  4: N >= 1 */
+  int32_t reset;      /*  8: nonzero: the next QenFunc91 zeroes the state first */
+  int32_t aCount;     /* 12: S*k */
+  double* a;          /* 16 */
+  int32_t bCount;     /* 24: S*(k+1), then 4 bytes of padding */
+  double* b;          /* 32 */
+  int32_t stateCount; /* 40: equal to aCount, then 4 bytes of padding */
+  double* state;      /* 48 */
+} IIRFilter;
+
+/* A record for type and order with a, b and state all 0.0 and no reset
+ * pending; null when order < 1, type is outside 0..3, a count does not fit
+ * 32 bits or the memory cannot be had. */
+QEN_API IIRFilter* QenFunc233(int32_t type, int32_t order);
+/* Frees a record made by QenFunc233; null does nothing. */
+QEN_API void QenFunc234(IIRFilter* filter);
+/* Asks for the state to be zeroed by the next QenFunc91; null does nothing. */
+QEN_API void QenFunc235(IIRFilter* filter);
+/* Filters x through the record's sections (direct form II each), the state
+ * carried over from the previous call, so that a signal filtered block by
+ * block gives the output of one call.  y may be x.  -20066 for a null record
+ * or inconsistent counts (the degree is aCount/S); then a pending reset is
+ * carried out; then -20003 for n < 1.  y is written only on success. */
+QEN_API StatusCode QenFunc91(const double* x, int32_t n, IIRFilter* filter, double* y);
+/* The sections multiplied out into one direct form of L = N+1 (types 0, 1)
+ * or 2N+1 (types 2, 3) values: a[0] = 1, a[1..L-1], b[0..L-1].  -20066 for
+ * a null record, -20021 for order < 1, -20061 for a type outside 0..3,
+ * -20066 for counts that do not match type and order or aLen or bLen below
+ * L, -20001 without memory; a and b are written only on success.  The state
+ * is not looked at. */
+QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
+                              double* b, int32_t bLen);
+
+/* ---- Windows ------------------------------------------------------------ */
+/*
+ * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
+ * periodic form: the first n points of a window of period n, so that
+ * w[n-i] = w[i] and w[0] is the lone end value (the cosine taper, the
+ * exponential and the force window work by sample index instead).  Window
+ * codes: 0 rectangular, 1 Hann, 2 Hamming, 3 3-term Blackman-Harris, 4 exact
+ * Blackman, 5 Blackman, 6 flat top, 7 4-term Blackman-Harris, 8 7-term
+ * Blackman-Harris, 9 low side lobe, 11 Blackman-Nuttall, 30 triangle,
+ * 31 Bartlett-Hann, 32 Bohman, 33 Parzen, 34 Welch, 60 Kaiser (parameter
+ * beta), 61 Dolph-Chebyshev (parameter: side-lobe level in dB), 62 Gaussian
+ * (parameter sigma, relative to the length); 10 and any other code give
+ * -20061.  Unless said otherwise: -20003 for n < 1, n = 1 leaves x, -20001
+ * when scratch memory runs out, and x is unchanged on every error.
+ * Parameters are not range-checked: a value outside its natural range gives
+ * the formula's result.  The Kaiser windows take I0 from a power series of at
+ * most 25 terms: relative accuracy about 2e-9 up to beta = 20, 1.5e-6 at 25
+ * and 4 % at 40.  Null pointers are not accepted.
+ */
+
+/* Cosine sums w[i] = sum_k (-1)^k a[k] cos(2 pi k i / n).  Blackman. */
+QEN_API StatusCode QenFunc14(double* x, int32_t n);
+/* 3-term Blackman-Harris. */
+QEN_API StatusCode QenFunc15(double* x, int32_t n);
+/* Exact Blackman. */
+QEN_API StatusCode QenFunc72(double* x, int32_t n);
+/* Flat top. */
+QEN_API StatusCode QenFunc80(double* x, int32_t n);
+/* Hamming. */
+QEN_API StatusCode QenFunc88(double* x, int32_t n);
+/* Hann. */
+QEN_API StatusCode QenFunc89(double* x, int32_t n);
+/* Blackman-Nuttall. */
+QEN_API StatusCode QenFunc336(double* x, int32_t n);
+/* Cosine sum with the caller's na coefficients a, unscaled.  Checks: n < 1:
+ * -20003; n = 1: 0 with x unchanged (a not read); na < 1: -20003. */
+QEN_API StatusCode QenFunc85(double* x, int32_t n, const double* a, int32_t na);
+
+/* Cosine taper by sample index with ratio 0.2 (QenFunc35) or the given
+ * ratio: m = trunc(ratio n / 2); x[0] = x[n-1] = 0 and x[i], x[n-1-i] *=
+ * sin^2(pi i / (2m)) for 0 < i < m, the middle left as it is.  A ratio
+ * <= 0 or NaN (or m = 0) leaves x; a ratio >= 1 applies Hann instead. */
+QEN_API StatusCode QenFunc35(double* x, int32_t n);
+QEN_API StatusCode QenFunc278(double* x, int32_t n, double ratio);
+/* Exponential window x[k] *= finalValue^(k/(n-1)).  -20006 for n < 2,
+ * -20027 for finalValue <= 0. */
+QEN_API StatusCode QenFunc74(double* x, int32_t n, double finalValue);
+/* Force window: x[k] = 0 from k0 = trunc(duty n / 100) on, k0 clipped to
+ * [0, n]: a duty of 100 or more (percent) keeps every sample, 0 or below or
+ * NaN clears them all.  -20006 for n < 2. */
+QEN_API StatusCode QenFunc81(double* x, int32_t n, double duty);
+/* Kaiser with parameter beta; n = 1 multiplies x[0] by 1/I0(beta). */
+QEN_API StatusCode QenFunc113(double* x, int32_t n, double beta);
+/* Triangle: x[0] = 0 and x[k], x[n-k] *= 2k/n; n = 1 sets x[0] = 0. */
+QEN_API StatusCode QenFunc180(double* x, int32_t n);
+/* Dolph-Chebyshev with the side-lobe amplitude ratio 10^(level/20), peak 1.
+ * A level below 0 dB gives a ratio below 1 and NaN samples with status 0. */
+QEN_API StatusCode QenFunc279(double* x, int32_t n, double sideLobeLevel);
+/* Gaussian exp(-0.5 ((i - n/2)/(sigma (n+1)))^2); sigma <= 0 means 0.2. */
+QEN_API StatusCode QenFunc280(double* x, int32_t n, double sigma);
+/* Bartlett-Hann, Bohman, Parzen and Welch. */
+QEN_API StatusCode QenFunc343(double* x, int32_t n);
+QEN_API StatusCode QenFunc344(double* x, int32_t n);
+QEN_API StatusCode QenFunc345(double* x, int32_t n);
+QEN_API StatusCode QenFunc346(double* x, int32_t n);
+
+/* The symmetric n-point window of any code, for filter design
+ * (w[n-1-i] = w[i]): the periodic window of n - 1 points with its first
+ * value repeated at the end (so the 2-point cosine windows are (1, 1)); codes
+ * 61 and 62 are built on n points.  The parameter is beta (60), the side-lobe
+ * level in dB (61: 1000 as ratio for a level below 0) or sigma (62: below 0
+ * means 0.2), ignored otherwise.  n = 1 returns 0 for any code. */
+QEN_API StatusCode QenFunc281(double* x, int32_t n, int32_t code, double parameter);
+
+/* The window of `code` scaled to unit coherent gain (x[i] *= w[i]/CG) and
+ * its constants in *constants.  n = 0 is accepted (-20004 for n < 0): codes
+ * 0-9 and 11 then give their tabulated constants, codes 30-34 and 60-62
+ * -20003.  Codes 0-9 and 11 write the tabulated constants, the others the
+ * constants of their samples.  On -20061 and every other error after the
+ * scratch was had, *constants = (NaN, NaN); when the scratch cannot be had
+ * (-20001) it is untouched.  QenFunc337 takes the parameter as QenFunc281;
+ * QenFunc152 passes 0.0: Kaiser with beta 0 (x unchanged), Gaussian with
+ * sigma 0.2, and Dolph-Chebyshev with ratio 0, which gives NaN samples and
+ * constants with status 0. */
+QEN_API StatusCode QenFunc337(double* x, int32_t n, int32_t code, double parameter,
+                              WindowConstants* constants);
+QEN_API StatusCode QenFunc152(double* x, int32_t n, int32_t code,
+                              WindowConstants* constants);
+
+/* Tabulated constants of codes 0-9, 11 and 31-34; -20061 (nothing written)
+ * for any other code, the triangle and the parametrised windows included. */
+QEN_API StatusCode QenFunc282(int32_t code, WindowConstants* constants);
+/* Constants of the n window samples w: coherent gain sum(w)/n and ENBW
+ * n sum(w^2)/sum(w)^2 (infinite or NaN for a zero sum); -20003 for n < 1. */
+QEN_API StatusCode QenFunc283(const double* w, int32_t n, WindowConstants* constants);
+
+/* ---- Integration, differentiation, phase unwrapping, decimation ------- */
+/*
+ * Equally spaced samples with interval dt.  Nothing is written when a check
+ * fails; a null output writes over the input where that is stated (the
+ * routines read every input value they still need first).
+ */
+
+/* Definite integral of y[0 .. n-1] at spacing |dt| by method 0 trapezoid,
+ * 1 Simpson, 2 Simpson 3/8, 3 Boole; the intervals that do not fill a last
+ * panel are integrated by the trapezoid (one), Simpson (two) or the 3/8 rule
+ * (three).  Checks: method > 3: -20061; n below 2, 3, 4, 5 for methods 0 to
+ * 3: -20008. */
+QEN_API StatusCode QenFunc230(const double* y, int32_t n, double dt, uint32_t method,
+                              double* integral);
+/* Running integral y[i] = y[i-1] + dt/6 (x[i-1] + 4 x[i] + x[i+1]), starting
+ * from 0, with x[-1] = initial and x[n] = final.  Null y: over x.  Checks:
+ * n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc95(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by central differences (x[i+1] - x[i-1]) / (2 dt) with
+ * x[-1] = initial and x[n] = final.  Null y: over x.  Checks: n < 1: -20003;
+ * dt <= 0: -20016. */
+QEN_API StatusCode QenFunc56(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by method 0 central (x[i+1] - x[i-1]) / (2 dt), 1 fourth-order
+ * central (x[i-2] - 8 x[i-1] + 8 x[i+1] - x[i+2]) / (12 dt), 2 forward
+ * (x[i+1] - x[i]) / dt, 3 backward (x[i] - x[i-1]) / dt.  The samples beyond
+ * the ends: x[-1] = initial[0] (methods 0, 3), x[-2] = initial[0] and
+ * x[-1] = initial[1] (method 1), x[n] = final[0], x[n+1] = final[1]; only
+ * these are read, and an array the method does not read may be null.  Null
+ * y: over x.  Checks in order: method > 3: -20061; too few boundary values:
+ * -20003 (methods 0, 2, 3: fewer than 1 where read), -20006 (method 1: fewer
+ * than 2 on either side); n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc367(double* x, int32_t n, double dt, const double* initial,
+                              int32_t nInitial, const double* final, int32_t nFinal,
+                              uint32_t method, double* y);
+/* Unwraps phase[0 .. n-1] in place: each step phase[i] - phase[i-1] is
+ * brought into [-P/2, P/2) by whole periods P (a jump of exactly +P/2
+ * becomes -P/2).  QenFunc183 works in radians (-20003 for n < 1);
+ * QenFunc368 takes mode 0 radians, 1 radians in and degrees out, 2 degrees,
+ * 3 degrees in and radians out, any other mode as 0 (-20008 for n < 1). */
+QEN_API StatusCode QenFunc183(double* phase, int32_t n);
+QEN_API StatusCode QenFunc368(double* phase, int32_t n, int32_t mode);
+/* Decimation by `factor`: n/factor results, each the first value of its
+ * block of factor values (average 0) or the block's mean; the last
+ * n mod factor values are dropped.  Checks: n < 1: -20003; factor < 1 or
+ * factor > n: -20022.  QenFunc53 needs y (it may be x); QenFunc360 with a
+ * null y writes over the start of x. */
+QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_t average,
+                             double* y);
+QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
+                              ComplexValue* y);
+
+/* ---- Descriptive statistics ------------------------------------------ */
+/*
+ * Population forms (divisor n).  -20003 when n < 1, with the outputs
+ * untouched (QenFunc369 writes NaN into *rms).  NaN propagates through the
+ * arithmetic, except in the median (NaN and -20104), the sort (NaNs first)
+ * and the histogram (NaN values ignored).  No pointer may be null unless
+ * marked so.
+ */
+
+/* Arithmetic mean. */
+QEN_API StatusCode QenFunc122(const double* x, int32_t n, double* mean);
+/* Mean and population variance in one pass (sum x^2 / n - mean^2, which
+ * rounding can make slightly negative for nearly constant data). */
+QEN_API StatusCode QenFunc184(const double* x, int32_t n, double* mean,
+                              double* variance);
+/* Mean and population standard deviation in two passes. */
+QEN_API StatusCode QenFunc166(const double* x, int32_t n, double* mean,
+                              double* standardDeviation);
+/* Root mean square. */
+QEN_API StatusCode QenFunc150(const double* x, int32_t n, double* rms);
+/* Root mean square of n complex values; n < 1 writes NaN. */
+QEN_API StatusCode QenFunc369(const ComplexValue* z, int32_t n, double* rms);
+/* Central moment sum (x - mean)^order / n; -20021 when order < 1. */
+QEN_API StatusCode QenFunc125(const double* x, int32_t n, int32_t order,
+                              double* moment);
+/* Median; -20001 without scratch memory; any NaN in x: NaN and -20104. */
+QEN_API StatusCode QenFunc123(const double* x, int32_t n, double* median);
+/* Sorts NaNs first, then the other values ascending (descending when the
+ * flag is nonzero).  y (n values) may be null: x is sorted in place;
+ * otherwise x is only read. */
+QEN_API StatusCode QenFunc160(double* x, int32_t n, int32_t descending,
+                              double* y);
+/* Histogram of nbins equal bins over [base, top]: counts and bin centres
+ * (nbins each).  -20101 when top <= base (checked first), -20003 when n < 1
+ * or nbins < 1.  A value equal to top counts in the last bin; values outside
+ * [base, top] and NaN are ignored. */
+QEN_API StatusCode QenFunc90(const double* x, int32_t n, double base,
+                             double top, int32_t* counts, double* binCenters,
+                             int32_t nbins);
+/* Centre of the first fullest bin of that histogram.  -20003 when nbins < 1
+ * (checked first), -20001 without scratch, then the histogram's codes. */
+QEN_API StatusCode QenFunc124(const double* x, int32_t n, double base,
+                              double top, int32_t nbins, double* mode);
+/* All modes: nbins > 0 the centres of the fullest bins of an nbins
+ * histogram over [min, max] (none when no bin holds two values); nbins <= 0
+ * the values that start the longest runs (two or more) of equal values.
+ * *count holds the capacity of modes on entry and receives the number of
+ * modes found, which may exceed it (only the capacity is written).  On an
+ * error *count is 0 and nothing is copied; -20001 without scratch. */
+QEN_API StatusCode QenFunc340(const double* x, int32_t n, int32_t nbins,
+                              double* modes, int32_t* count);
+/* y = (x - mean) / sd with the population sd, which are returned; y may be
+ * null (in place).  A constant array gives sd 0 and NaN in every element. */
+QEN_API StatusCode QenFunc132(double* x, int32_t n, double* y, double* mean,
+                              double* standardDeviation);
+/* The same over the rows * cols values of a matrix; -20003 when rows < 1
+ * or cols < 1, -20001 when rows * cols exceeds INT32_MAX. */
+QEN_API StatusCode QenFunc133(double* x, int32_t rows, int32_t cols,
+                              double* y, double* mean,
+                              double* standardDeviation);
+
+/* ---- Matrix products, transposes and norms ---------------------------- */
+/*
+ * Matrices are stored row by row: element (i, j) of an m x n matrix is at
+ * i*n + j.  Outputs must not overlap inputs unless a comment allows it.
+ * A dimension below 1 gives -20003 with nothing written (the matrix
+ * products accept 0 and reject only negative dimensions).
+ */
+
+/* C (m x n) = A (m x k) B (k x n).  m = 0 or n = 0: 0, C untouched; k = 0:
+ * every element of C is NaN. */
+QEN_API StatusCode QenFunc119(const double* A, const double* B, int32_t m,
+                              int32_t k, int32_t n, double* C);
+/* Complex C = A B; k = 0 sets both parts of every element to NaN. */
+QEN_API StatusCode QenFunc214(const ComplexValue* A, const ComplexValue* B,
+                              int32_t m, int32_t k, int32_t n, ComplexValue* C);
+/* Sum of the diagonal of the n x n matrix A. */
+QEN_API StatusCode QenFunc175(const double* A, int32_t n, double* trace);
+/* Complex trace of the n x n matrix A; the third argument is not read. */
+QEN_API StatusCode QenFunc225(const ComplexValue* A, int32_t n, int32_t unused,
+                              ComplexValue* trace);
+/* T (n x m) = A (m x n) transposed.  T may be null: A is then overwritten
+ * with its transpose (an n x m matrix), and -20001 leaves A untouched when
+ * the scratch copy cannot be had. */
+QEN_API StatusCode QenFunc177(double* A, int32_t m, int32_t n, double* T);
+/* T (n x m) = conjugate transpose of A (m x n); T may be null (in place, as
+ * for QenFunc177). */
+QEN_API StatusCode QenFunc217(ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* T);
+/* *dot = sum of x[i] y[i]. */
+QEN_API StatusCode QenFunc191(const double* x, const double* y, int32_t n,
+                              double* dot);
+/* *dot = sum of conj(x[i]) y[i]: the first vector is conjugated (x^H y). */
+QEN_API StatusCode QenFunc221(const ComplexValue* x, const ComplexValue* y,
+                              int32_t n, ComplexValue* dot);
+/* P (n x m) with P[i][j] = x[i] y[j]. */
+QEN_API StatusCode QenFunc203(const double* x, int32_t n, const double* y,
+                              int32_t m, double* P);
+/* Complex P[i][j] = x[i] y[j], neither factor conjugated. */
+QEN_API StatusCode QenFunc224(const ComplexValue* x, int32_t n,
+                              const ComplexValue* y, int32_t m, ComplexValue* P);
+/* Matrix norm of A (m x n): normType 0 the 2-norm (largest singular value),
+ * 1 the largest column sum of |a_ij|, 2 the Frobenius norm, 3 the largest
+ * row sum.  After the dimension check *norm is NaN and stays so on every
+ * error: -20068 for an infinite or NaN element or one at the double range
+ * limit, -20061 for another normType, -20001 when the scratch of type 0
+ * cannot be had, -20062 when its SVD does not converge. */
+QEN_API StatusCode QenFunc206(const double* A, int32_t m, int32_t n,
+                              int32_t normType, double* norm);
+/* The complex twin of QenFunc206 (|z| = sqrt(re^2 + im^2)). */
+QEN_API StatusCode QenFunc223(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t normType, double* norm);
+/* *rank = number of singular values of A strictly above tol; tol < 0 means
+ * max(m, n) * s_max * DBL_EPSILON.  *rank is -1 first and stays so on every
+ * error (-20003, -20001, and -20068 or -20062 of the singular values). */
+QEN_API StatusCode QenFunc207(const double* A, int32_t m, int32_t n, double tol,
+                              int32_t* rank);
+/* The complex twin of QenFunc207. */
+QEN_API StatusCode QenFunc215(const ComplexValue* A, int32_t m, int32_t n,
+                              double tol, int32_t* rank);
+/* Kronecker product K (rowsA*rowsB x colsA*colsB),
+ * K[i*rowsB + p][j*colsB + q] = A[i][j] B[p][q]. */
+QEN_API StatusCode QenFunc358(const double* A, const double* B, int32_t rowsA,
+                              int32_t colsA, int32_t rowsB, int32_t colsB,
+                              double* K);
+/* The complex Kronecker product (no conjugation). */
+QEN_API StatusCode QenFunc359(const ComplexValue* A, const ComplexValue* B,
+                              int32_t rowsA, int32_t colsA, int32_t rowsB,
+                              int32_t colsB, ComplexValue* K);
+
+/* ---- Special matrices ---------------------------------------------- */
+/*
+ * Structured matrices, row by row, every element of M written.  matrixType:
+ * 0 identity of order n (n x n), 1 diagonal of x (xLen x xLen), 2 Toeplitz
+ * with first column x and first row y (xLen x yLen; y[0] is not read),
+ * 3 Vandermonde of x (xLen x xLen, row i = x_i^(xLen-1) .. x_i, 1),
+ * 4 companion of the polynomial x[0] t^(xLen-1) + ... + x[xLen-1]
+ * ((xLen-1) x (xLen-1); its eigenvalues are the roots; a zero x[0] gives
+ * infinite or NaN entries with status 0).  Arguments a type does not use
+ * are not read and may be null (x and y for type 0, y for types 1, 3, 4).
+ * -20061 for another type; then -20003 for a size below 1, -20006 for
+ * xLen < 2 with type 4; M untouched on an error.
+ */
+QEN_API StatusCode QenFunc208(int32_t matrixType, int32_t n, const double* x,
+                              int32_t xLen, const double* y, int32_t yLen,
+                              double* M);
+/* The complex twin of QenFunc208. */
+QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
+                              const ComplexValue* x, int32_t xLen,
+                              const ComplexValue* y, int32_t yLen,
+                              ComplexValue* M);
+/* ---- FIR filter design ------------------------------------------------- */
+/* Linear-phase FIR filters.  Frequencies are in Hz beside the sampling rate
+ * fs; coef receives nTaps coefficients.  A failing call writes no
+ * coefficients. */
+
+/* Ideal (rectangular-window) coefficients, symmetric about the centre:
+ * type 0 lowpass and 1 highpass with cut-off fLow (fHigh not used), 2
+ * bandpass and 3 bandstop from fLow to fHigh.  Checks in order: type
+ * outside 0..3: -20061; nTaps < 1: -20021; an edge above fs/2: -20020; fs
+ * or an edge not above 0, or fLow >= fHigh for the band types: -20023; an
+ * even nTaps for highpass and bandstop: -20033. */
+QEN_API StatusCode QenFunc79(int32_t type, double fs, double fLow, double fHigh,
+                             int32_t nTaps, double* coef);
+/* The ideal design of QenFunc79 times a symmetric Kaiser window of the
+ * given beta (below 0: 4.5): lowpass, highpass (cut-off fc), bandpass,
+ * bandstop.  Kaiser windows are accurate to about 2e-9 relative up to
+ * beta = 20. */
+QEN_API StatusCode QenFunc112(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc111(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc109(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+QEN_API StatusCode QenFunc110(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+/* The ideal design times the symmetric window a selector chooses: 1
+ * rectangular, 2 triangle, 3 Hann, 5 Blackman, any other value Hamming:
+ * lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc189(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc188(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc186(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+QEN_API StatusCode QenFunc187(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+/* The ideal design of QenFunc79, then the symmetric window of any window
+ * code with its parameter, as QenFunc281 applies it; a code without a
+ * window returns -20061 with the ideal coefficients written. */
+QEN_API StatusCode QenFunc335(int32_t type, double fs, double fLow, double fHigh,
+                              int32_t nTaps, int32_t windowType, double windowParameter,
+                              double* coef);
+
+/* Equiripple design by the Remez exchange: nBands bands, band j from
+ * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
+ * weights[j].  designType 1: multiband (symmetric taps; first edge 0, last
+ * edge within 0.001 Hz of fs/2; an even nTaps needs desired 0 in the last
+ * band, else -20033); 2: differentiator (desired[j] f, weight weights[j]/f
+ * where desired[j] >= 0.0001; first edge 0; last edge within 0.001 Hz of
+ * fs/2 for even nTaps, at least 0.01 Hz below it for odd); 3: Hilbert
+ * transformer (first edge above 0; last edge within 0.001 Hz of fs/2 for
+ * even nTaps, at least 0.001 Hz below it for odd); any other value: an
+ * antisymmetric design without edge rules.  *delta receives the final
+ * weighted deviation.  Checks in order: nTaps < 3: -20031; nBands < 1:
+ * -20003; fs not finite -20031, fs <= 0 -20023; each edge not finite -20031,
+ * below 0 -20023; each band's weight (not finite -20031, <= 0 -20023) and
+ * desired value (not finite -20031, < 0 -20023); last edge above fs/2:
+ * -20020; edges not strictly increasing: -20023; the type's edge rules
+ * (-20031); nTaps above 4091 or so (nfcns + 2 >= 2048): -20001.  Nothing is
+ * written on those errors.  When the exchange fails (-20031) coef is not
+ * written and *delta holds the last deviation if the 99 exchange iterations
+ * ran out, else it is not written. */
+QEN_API StatusCode QenFunc65(int32_t nBands, const double* desired, const double* weights,
+                             double fs, const double* edges, int32_t designType,
+                             int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandpass: stopband [0, fStop1], passband [fPass1, fPass2],
+ * stopband [fStop2, fs/2], weights 1.  *delta is always written: |deviation|
+ * when the design produced one, NaN otherwise. */
+QEN_API StatusCode QenFunc66(double fs, double fStop1, double fPass1, double fPass2,
+                             double fStop2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple bandstop: passband [0, fPass1], stopband [fStop1, fStop2],
+ * passband [fPass2, fs/2]; an even nTaps gives -20033 first.  *delta as for
+ * QenFunc66. */
+QEN_API StatusCode QenFunc67(double fs, double fPass1, double fStop1, double fStop2,
+                             double fPass2, int32_t nTaps, double* coef, double* delta);
+/* Equiripple highpass: stopband [0, fStop], passband [fPass, fs/2]; an even
+ * nTaps gives -20033 first.  *delta as for QenFunc66. */
+QEN_API StatusCode QenFunc68(double fs, double fStop, double fPass, int32_t nTaps,
+                             double* coef, double* delta);
+/* Equiripple lowpass: passband [0, fPass], stopband [fStop, fs/2].  *delta
+ * as for QenFunc66. */
+QEN_API StatusCode QenFunc69(double fs, double fPass, double fStop, int32_t nTaps,
+                             double* coef, double* delta);
+
+/* ---- Interpolation and splines --------------------------------------- */
+/* Tabulated data x[n], y[n] (never written); -20003 when n < 1, -20001 when
+ * scratch cannot be had.  Infinite and NaN inputs propagate into the
+ * results. */
+
+/* Value *y0 at x0 of the polynomial of degree n-1 through the n points
+ * (Neville's tableau, started at the node nearest x0); *error is the last
+ * correction, the difference from an interpolant through n-1 of the points.
+ * -20049 when two abscissae are equal: *y0 then holds a partial sum and
+ * *error is not written. */
+QEN_API StatusCode QenFunc138(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the diagonal rational function through the n points
+ * (Bulirsch-Stoer tableau); *error is the last correction.  x0 equal to a
+ * node gives that node's y with error 0.  Scaling y scales the result.
+ * -20050 when the function has a pole at x0: *y0 then holds a partial sum
+ * and *error is not written. */
+QEN_API StatusCode QenFunc146(const double* x, const double* y, int32_t n,
+                              double x0, double* y0, double* error);
+/* Value *y0 at x0 of the cubic spline through the n points with the second
+ * derivatives y2[n] (from QenFunc164).  x must be ascending or descending;
+ * beyond the ends the first or last cubic is extended.  -20049 when the
+ * interval found has zero width (always for n = 1); *y0 is then not
+ * written. */
+QEN_API StatusCode QenFunc163(const double* x, const double* y,
+                              const double* y2, int32_t n, double x0,
+                              double* y0);
+/* Second derivatives y2[n] of the cubic spline through the n points.  An end
+ * slope above 9.9e29 makes that end natural (zero second derivative); any
+ * other value, NaN included, is the first derivative there.  n = 1 gives
+ * y2[0] = 0.  -20049 when two of three neighbouring abscissae are equal; y2
+ * is then partly written. */
+QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
+                              double firstSlope, double lastSlope,
+                              double* y2);
+
+/* ---- Special functions ------------------------------------------------ */
+/*
+ * Scalar functions of real arguments.  They return their value (the
+ * exports noted otherwise write it through pointers) and no status code:
+ * a domain error gives NaN, a pole or an overflow an infinity and an
+ * underflow 0, NaN arguments give NaN.  Output pointers may be null (that
+ * result is then not written); the optional input pointers of QenFunc307 and
+ * QenFunc309 select the function.  Pure functions of their arguments, safe
+ * from any thread.  Grouped by family.
+ */
+
+/* Gamma and beta family. */
+
+/* x null: the beta function B(a, b); else the regularized incomplete beta
+ * function I_x(a, b) at *x (NaN unless a > 0, b > 0 and 0 <= *x <= 1). */
+QEN_API double QenFunc307(double a, double b, const double* x);
+/* n! (NaN for n < 0, +infinity from 171 on). */
+QEN_API double QenFunc308(int32_t n);
+/* x null: gamma(a) (NaN at 0 and the negative integers); else the
+ * regularized lower incomplete gamma function P(a, *x) (NaN unless a > 0 and
+ * *x >= 0). */
+QEN_API double QenFunc309(double a, const double* x);
+/* Regularized upper incomplete gamma function Q(a, x) = 1 - P(a, x). */
+QEN_API double QenFunc310(double a, double x);
+/* ln n! (NaN for n < 0). */
+QEN_API double QenFunc311(int32_t n);
+/* ln gamma(x) for x >= 0 (NaN below 0, +infinity at 0). */
+QEN_API double QenFunc312(double x);
+/* Digamma psi(x) (+infinity at 0 and the negative integers). */
+QEN_API double QenFunc313(double x);
+/* gamma(x) by Stirling's series, for large x (+infinity at 0 and from
+ * about 171.6 on, NaN below 0). */
+QEN_API double QenFunc314(double x);
+
+/* Error functions, integrals and elliptic functions. */
 
 /* *result = erf(x) (+-1 at +-infinity); returns 0.  A null result stores
  * nothing. */
@@ -507,46 +1023,91 @@ QEN_API int32_t QenFunc70(double x, double* result);
 /* *result = erfc(x) = 1 - erf(x) (0 at +infinity, 2 at -infinity); returns 0.
  * A null result stores nothing. */
 QEN_API int32_t QenFunc71(double x, double* result);
-/* Dawson's integral exp(-x^2) * integral_0^x exp(t^2) dt; NaN at +-infinity. */
+/* phi null: the complete elliptic integral K(m) of the first kind in the
+ * parameter m = k^2 (+infinity at m = 1); else the incomplete integral
+ * F(*phi | m), any real *phi.  NaN unless 0 <= m <= 1. */
+QEN_API double QenFunc318(double m, const double* phi);
+/* phi null: the complete elliptic integral E(m) of the second kind; else the
+ * incomplete integral E(*phi | m), any real *phi.  NaN unless 0 <= m <= 1. */
+QEN_API double QenFunc319(double m, const double* phi);
+/* Dawson's integral exp(-x^2) * integral_0^x exp(t^2) dt (NaN at
+ * +-infinity). */
 QEN_API double QenFunc320(double x);
-/* Exponential integral E_n(x) = integral_1^inf exp(-x t) t^-n dt; NaN for
- * n < 0, x < 0 or x = +infinity; +infinity at x = 0 for n = 0 and 1. */
+/* Exponential integral E_n(x) = integral_1^inf exp(-x t) t^-n dt: NaN for
+ * n < 0, x < 0 and x = +infinity; +infinity at x = 0 for n = 0 and 1. */
 QEN_API double QenFunc321(double x, int32_t n);
 /* Cosine integral Ci(x) = gamma + ln|x| + integral_0^x (cos t - 1)/t dt
- * (even in x); -infinity at 0, 0 at +-infinity. */
+ * (even in x; -infinity at 0, 0 at +-infinity). */
 QEN_API double QenFunc322(double x);
-/* Sine integral Si(x) = integral_0^x sin(t)/t dt; +-pi/2 at +-infinity. */
+/* Sine integral Si(x) = integral_0^x sin(t)/t dt (+-pi/2 at +-infinity). */
 QEN_API double QenFunc323(double x);
 /* Hyperbolic cosine integral Chi(x) = gamma + ln|x| + integral_0^x
- * (cosh t - 1)/t dt (even in x); -infinity at 0, +infinity beyond |x| = 709.8. */
+ * (cosh t - 1)/t dt (even in x; -infinity at 0, +infinity beyond
+ * |x| = 709.78). */
 QEN_API double QenFunc324(double x);
-/* Hyperbolic sine integral Shi(x) = integral_0^x sinh(t)/t dt; +-infinity
- * beyond |x| = 709.8. */
+/* Hyperbolic sine integral Shi(x) = integral_0^x sinh(t)/t dt (+-infinity
+ * beyond |x| = 709.78). */
 QEN_API double QenFunc325(double x);
 /* Dilogarithm (Spence's function) Li2(1 - x) = -integral_1^x ln(t)/(t - 1) dt
- * for x >= 0; NaN for x < 0 and x = +infinity. */
+ * for x >= 0 (NaN below 0 and at +infinity). */
 QEN_API double QenFunc326(double x);
-/* Riemann zeta function; +infinity at 1, 1 at +infinity, NaN below -30.8148
- * (where the reflection overflows). */
+/* Riemann zeta function (+infinity at 1, 1 at +infinity, NaN below -30.8148
+ * where the reflection overflows). */
 QEN_API double QenFunc329(double x);
-/* Fresnel integrals: *s = integral_0^x sin(pi t^2/2) dt and *c = the same with
- * cos; +-0.5 at +-infinity.  Either of s and c may be null and is skipped. */
+/* Fresnel integrals: *s = integral_0^x sin(pi t^2/2) dt and *c the same with
+ * cos (+-0.5 at +-infinity).  s or c may be null. */
 QEN_API void QenFunc331(double x, double* s, double* c);
-
-/* ---- Special functions: elliptic integrals and Jacobi functions -------- */
-/* In the parameter m = k^2, 0 <= m <= 1; m outside gives NaN. */
-
-/* phi null: complete integral K(m) (+infinity at m = 1); else the incomplete
- * integral F(*phi | m) of the first kind, any real *phi. */
-QEN_API double QenFunc318(double m, const double* phi);
-/* phi null: complete integral E(m); else the incomplete integral E(*phi | m)
- * of the second kind, any real *phi. */
-QEN_API double QenFunc319(double m, const double* phi);
-/* Jacobi elliptic functions cn, sn, dn of u and the amplitude am(u | m) into
- * the targets; each of cn, sn, dn and phi may be null and is skipped.  For a
- * NaN or infinite argument or m outside [0, 1] only *phi is written (NaN). */
+/* Jacobi elliptic functions cn, sn, dn of u in the parameter m and the
+ * amplitude am(u | m) into *phi.  Any of the four targets may be null.  For
+ * a NaN or infinite argument or m outside [0, 1] only *phi is written (NaN). */
 QEN_API void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
                         double* phi);
+
+/* Bessel, hypergeometric, Airy and Kelvin functions. */
+
+/* ---- Singular value decomposition and pseudo-inverse ------------------ */
+/*
+ * A is m x n, row by row, and only read (except by the pseudo-inverses with
+ * a null output); k = min(m, n).  A = U diag(S) V^T (V^H for complex A) with
+ * the k singular values S in descending order; U and V are row-major and V
+ * is V itself, not its transpose.  Economy size: U m x k, V n x k; full
+ * size: U m x m, V n x n.  Codes: -20003 for m < 1 or n < 1, -20068 for an
+ * element of A that is infinite, NaN or at the double range limit, -20001
+ * when scratch cannot be had, -20062 when LAPACK does not converge.  On an
+ * error U, S and V are not written, except that the real singular-value
+ * exports (QenFunc195, QenFunc246 and QenFunc247 without U or V) leave S
+ * undefined after -20062.
+ */
+
+/* Economy SVD. */
+QEN_API StatusCode QenFunc193(const double* A, int32_t m, int32_t n, double* U,
+                              double* S, double* V);
+/* The singular values alone. */
+QEN_API StatusCode QenFunc195(const double* A, int32_t m, int32_t n, double* S);
+/* Pseudo-inverse out (n x m) = V diag(S^+) U^T, S^+[j] = 1/S[j] for S[j] > tol
+ * and 0 otherwise; tol < 0 means max(m, n) * S[0] * DBL_EPSILON, and a NaN
+ * tol keeps nothing.  out may be null: the n x m result then replaces A.
+ * out is written only on success. */
+QEN_API StatusCode QenFunc200(double* A, int32_t m, int32_t n, double tol,
+                              double* out);
+/* Complex singular values, written as (s, 0) pairs only on success. */
+QEN_API StatusCode QenFunc216(const ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* S);
+/* Economy complex SVD; S as (s, 0) pairs. */
+QEN_API StatusCode QenFunc219(const ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* U, ComplexValue* S, ComplexValue* V);
+/* Complex pseudo-inverse V diag(S^+) U^H, as QenFunc200; out may be null. */
+QEN_API StatusCode QenFunc229(ComplexValue* A, int32_t m, int32_t n, double tol,
+                              ComplexValue* out);
+/* With U and V both non-null: the SVD of the size chosen (0 full,
+ * 1 economy; another size gives -20061 before any other check).  With U or
+ * V null (either may be): the singular values alone, size not looked at. */
+QEN_API StatusCode QenFunc246(const double* A, int32_t m, int32_t n, int32_t size,
+                              double* U, double* S, double* V);
+/* The complex twin of QenFunc246, S as plain doubles. */
+QEN_API StatusCode QenFunc247(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t size, ComplexValue* U, double* S,
+                              ComplexValue* V);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -13,8 +13,10 @@
 #include <fcntl.h>
 #include <link.h>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -64,12 +66,23 @@ int MatchModule(dl_phdr_info* info, std::size_t, void* data) {
 
 pthread_mutex_t g_globalMutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
-void (*g_threadExitCallback)() = nullptr;
+// The thread-exit hand-over.  An ending thread announces itself in
+// g_threadsInExitHook before it reads the callback; the unload clears the
+// callback and then waits until no ending thread is inside it.  All of it is
+// sequentially consistent, so an ending thread either reads the callback
+// before it is cleared, and the unload waits for it to finish dropping its
+// context before the registry goes, or it reads null and touches nothing.
+constinit std::atomic<void (*)()> g_threadExitCallback{nullptr};
+constinit std::atomic<int> g_threadsInExitHook{0};
 pthread_key_t g_threadExitKey;
-bool g_threadExitKeyValid = false;
+constinit std::atomic<bool> g_threadExitKeyValid{false};
 
 void OnThreadExit(void*) {
-  if (g_threadExitCallback != nullptr) g_threadExitCallback();
+  g_threadsInExitHook.fetch_add(1);
+  if (void (*callback)() = g_threadExitCallback.load(); callback != nullptr) {
+    callback();
+  }
+  g_threadsInExitHook.fetch_sub(1);
 }
 
 class LinuxPlatform final : public Platform {
@@ -156,7 +169,7 @@ class LinuxPlatform final : public Platform {
   }
 
   void WatchThreadExit() override {
-    if (g_threadExitKeyValid &&
+    if (g_threadExitKeyValid.load() &&
         pthread_getspecific(g_threadExitKey) == nullptr) {
       pthread_setspecific(g_threadExitKey, this);
     }
@@ -201,16 +214,16 @@ void SetPlatformForTesting(Platform* platform) {
 // set for every thread holding a context.  The key is deleted at unload, so a
 // thread that ends after the library is unmapped calls nothing of it.
 void StartThreadExitHook(void (*callback)()) {
-  g_threadExitCallback = callback;
-  g_threadExitKeyValid = pthread_key_create(&g_threadExitKey, OnThreadExit) == 0;
+  g_threadExitCallback.store(callback);
+  g_threadExitKeyValid.store(pthread_key_create(&g_threadExitKey, OnThreadExit) == 0);
 }
 
 void StopThreadExitHook() {
-  if (g_threadExitKeyValid) {
-    g_threadExitKeyValid = false;
-    pthread_key_delete(g_threadExitKey);
-  }
-  g_threadExitCallback = nullptr;
+  if (g_threadExitKeyValid.exchange(false)) pthread_key_delete(g_threadExitKey);
+  g_threadExitCallback.store(nullptr);
+  // An ending thread that read the callback before it was cleared is still
+  // dropping its context: the registry must outlive that.
+  while (g_threadsInExitHook.load() != 0) sched_yield();
 }
 
 }  // namespace qen

@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libopenblas-dev            # BLAS, CBLAS and LAPACK
+  liblapacke-dev             # lapack.h only: declarations of the Fortran LAPACK routines
   libgtest-dev libbenchmark-dev
   libfftw3-dev               # reference transforms for the tests and benchmarks
   python3 python3-numpy python3-scipy python3-mpmath  # generators and fixtures

@@ -2,8 +2,8 @@
 # Installs what the build needs, then builds and runs every test: once in an
 # optimised build (with the benchmarks, run only briefly so that they keep
 # building and running) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; last the FFT plan cache's concurrency tests
-# under ThreadSanitizer.
+# UndefinedBehaviorSanitizer; last the tests that run threads at once under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,8 +22,12 @@ build/test/bench/quenmath_bench --benchmark_filter='/64$' --benchmark_min_time=0
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DQEN_SANITIZE=address,undefined
 
+# The tests that run threads at once, under ThreadSanitizer: the targets that
+# hold them and a pattern of their CTest names.
+tsan_targets=(quenmath test_frame test_fft test_linalg detached_exit_host)
+tsan_tests='Concurrency|ThreadsAtOnce|detached_threads_end_at_unload'
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEN_SANITIZE=thread \
   -DQEN_BUILD_EXAMPLES=OFF
-cmake --build build/tsan -j "$jobs" --target test_fft
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -L fft -R Concurrency \
+cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan -R "$tsan_tests" \
   --output-on-failure --no-tests=error

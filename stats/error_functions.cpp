@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frame/numeric.h"
-#include "stats/premerge_bridge.h"
+#include "stats/special_constants.h"
 #include "stats/special_tables_error_integrals.h"
 
 namespace qen {

@@ -4,7 +4,8 @@
 
 #include "frame/numeric.h"
 #include "stats/chebyshev_series.h"
-#include "stats/premerge_bridge.h"
+#include "stats/gamma.h"
+#include "stats/special_constants.h"
 #include "stats/special_tables_error_integrals.h"
 
 namespace qen {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/memory.h"
 #include "quenmath.h"
 #include "tests/support/test_data.h"
 
@@ -289,6 +290,51 @@ TEST(ArrayTransforms, PolynomialAgainstPolyvalAndClosedForms) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(SameDouble(over[i], y[i]) && SameDouble(same[i], y[i])) << i;
   }
+}
+
+// The coefficients are an input: an output that is the coefficient array, or
+// overlaps it partly, gives the values of a separate output (the evaluation
+// reads a copy of them), and -20001 with nothing written when the copy cannot
+// be had.
+TEST(ArrayTransforms, PolynomialOutputOverTheCoefficients) {
+  const std::vector<double> c0 = {0.5, -1.25, 2.0, 0.75};
+  const std::vector<double> x = {1.5, -2.0, 0.25, 3.0};
+  std::vector<double> want(4);
+  ASSERT_EQ(QenFunc135(const_cast<double*>(x.data()), 4, c0.data(), 4, want.data()), 0);
+
+  std::vector<double> c = c0;  // y = c, n = nc
+  std::vector<double> xs = x;
+  ASSERT_EQ(QenFunc135(xs.data(), 4, c.data(), 4, c.data()), 0);
+  EXPECT_EQ(c, want);
+
+  // 1 x 3 through the two-dimensional form, y = c.
+  std::vector<double> c3 = {1.0, 2.0, 3.0};
+  std::vector<double> want3(3);
+  ASSERT_EQ(QenFunc136(const_cast<double*>(x.data()), 1, 3, c3.data(), 3, want3.data()), 0);
+  ASSERT_EQ(QenFunc136(const_cast<double*>(x.data()), 1, 3, c3.data(), 3, c3.data()), 0);
+  EXPECT_EQ(c3, want3);
+
+  // y starts two places into the coefficients and runs past them.
+  std::vector<double> block = {9.0, 9.0, 0.5, -1.25, 2.0, 0.75, 9.0, 9.0};
+  ASSERT_EQ(QenFunc135(xs.data(), 4, block.data() + 2, 4, block.data()), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(block[i], want[i]) << i;
+  block = {0.5, -1.25, 2.0, 0.75, 9.0, 9.0};
+  ASSERT_EQ(QenFunc135(xs.data(), 4, block.data(), 4, block.data() + 2), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(block[2 + i], want[i]) << i;
+
+  // The coefficients as x, with y null: the result replaces them.
+  std::vector<double> cx = {2.0, 1.0, 3.0};
+  const double xv[] = {2.0, 1.0, 3.0};
+  std::vector<double> wantx(3);
+  ASSERT_EQ(QenFunc135(const_cast<double*>(xv), 3, xv, 3, wantx.data()), 0);
+  ASSERT_EQ(QenFunc135(cx.data(), 3, cx.data(), 3, nullptr), 0);
+  EXPECT_EQ(cx, wantx);
+
+  c = c0;
+  qen::testing::FailAllocation(1);
+  EXPECT_EQ(QenFunc135(xs.data(), 4, c.data(), 4, c.data()), -20001);
+  qen::testing::FailAllocation(0);
+  EXPECT_EQ(c, c0);
 }
 
 TEST(ArrayTransforms, QuickScale) {

@@ -43,14 +43,12 @@ TEST(Dilogarithm, SpecialValuesAndIdentities) {
                 kPi * kPi / 6 - std::log(z) * std::log(1.0 - z), 1e-15)
         << z;
   }
-  if (kHookRecording) {
-    EXPECT_EQ(HookKinds([] { QenFunc326(-0.5); }), (std::vector<std::int32_t>{0}));
-    EXPECT_TRUE(HookKinds([] {
-                  QenFunc326(kNaN);
-                  QenFunc326(kInf);
-                  QenFunc326(0.0);
-                }).empty());
-  }
+  EXPECT_EQ(HookKinds([] { QenFunc326(-0.5); }), (std::vector<std::int32_t>{0}));
+  EXPECT_TRUE(HookKinds([] {
+                QenFunc326(kNaN);
+                QenFunc326(kInf);
+                QenFunc326(0.0);
+              }).empty());
 }
 
 // Cephes publishes about 1e-15 for zetac; on zeta = 1 + zetac tolerance
@@ -83,17 +81,15 @@ TEST(RiemannZeta, SpecialValues) {
   // zeta(-1) = -1/12, zeta(4) = pi^4/90.
   EXPECT_NEAR(QenFunc329(-1.0), -1.0 / 12.0, 4e-17);
   EXPECT_NEAR(QenFunc329(4.0), std::pow(kPi, 4) / 90.0, 4.5e-16);
-  if (kHookRecording) {
-    EXPECT_EQ(HookKinds([] { QenFunc329(1.0); }), (std::vector<std::int32_t>{1}));
-    EXPECT_EQ(HookKinds([] { QenFunc329(-31.0); }), (std::vector<std::int32_t>{2}));
-    EXPECT_TRUE(HookKinds([] {
-                  QenFunc329(kNaN);
-                  QenFunc329(kInf);
-                  QenFunc329(-kInf);
-                  QenFunc329(-30.8);
-                  QenFunc329(200.0);
-                }).empty());
-  }
+  EXPECT_EQ(HookKinds([] { QenFunc329(1.0); }), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(HookKinds([] { QenFunc329(-31.0); }), (std::vector<std::int32_t>{2}));
+  EXPECT_TRUE(HookKinds([] {
+                QenFunc329(kNaN);
+                QenFunc329(kInf);
+                QenFunc329(-kInf);
+                QenFunc329(-30.8);
+                QenFunc329(200.0);
+              }).empty());
 }
 
 }  // namespace

@@ -57,16 +57,14 @@ TEST(CompleteEllipticIntegrals, SpecialValues) {
   // Legendre's relation E K' + E' K - K K' = pi/2 at m = 0.3.
   double m = 0.3;
   EXPECT_NEAR(E(m) * K(1 - m) + E(1 - m) * K(m) - K(m) * K(1 - m), kHalfPi, 1e-15);
-  if (kHookRecording) {
-    EXPECT_EQ(HookKinds([] { K(1.0); }), (std::vector<std::int32_t>{1}));
-    EXPECT_EQ(HookKinds([] { K(1.5); }), (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(HookKinds([] { E(-0.1); }), (std::vector<std::int32_t>{0}));
-    EXPECT_TRUE(HookKinds([] {
-                  K(kNaN);
-                  E(kInf);
-                  E(1.0);
-                }).empty());
-  }
+  EXPECT_EQ(HookKinds([] { K(1.0); }), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(HookKinds([] { K(1.5); }), (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(HookKinds([] { E(-0.1); }), (std::vector<std::int32_t>{0}));
+  EXPECT_TRUE(HookKinds([] {
+                K(kNaN);
+                E(kInf);
+                E(1.0);
+              }).empty());
 }
 
 // Cephes publishes peak errors of 7.4e-16 (ellik) and a few 1e-15 (ellie);
@@ -139,17 +137,15 @@ TEST(IncompleteEllipticIntegrals, SpecialValuesAndSymmetries) {
     EXPECT_TRUE(std::isnan(F(phi, 0.5))) << phi;
     EXPECT_TRUE(std::isnan(EInc(phi, 0.5))) << phi;
   }
-  if (kHookRecording) {
-    EXPECT_EQ(HookKinds([] { F(1.0, 1.5); }), (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(HookKinds([] { EInc(1.0, -0.5); }), (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(HookKinds([] { F(2.0, 1.0); }), (std::vector<std::int32_t>{1}));
-    EXPECT_TRUE(HookKinds([] {
-                  F(kNaN, 0.5);
-                  EInc(kInf, 0.5);
-                  F(1.0, 1.0);
-                  EInc(5.0, 1.0);
-                }).empty());
-  }
+  EXPECT_EQ(HookKinds([] { F(1.0, 1.5); }), (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(HookKinds([] { EInc(1.0, -0.5); }), (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(HookKinds([] { F(2.0, 1.0); }), (std::vector<std::int32_t>{1}));
+  EXPECT_TRUE(HookKinds([] {
+                F(kNaN, 0.5);
+                EInc(kInf, 0.5);
+                F(1.0, 1.0);
+                EInc(5.0, 1.0);
+              }).empty());
 }
 
 // The AGM branch: Cephes publishes absolute errors of a few 1e-15 for sn, cn
@@ -228,16 +224,14 @@ TEST(JacobiElliptic, SpecialValuesAndTargets) {
       EXPECT_TRUE(std::isnan(p));
     }
   }
-  if (kHookRecording) {
-    double p;
-    EXPECT_EQ(HookKinds([&] { QenFunc332(1.0, 2.0, nullptr, nullptr, nullptr, &p); }),
-              (std::vector<std::int32_t>{0}));
-    EXPECT_TRUE(HookKinds([&] {
-                  QenFunc332(kNaN, 0.5, nullptr, nullptr, nullptr, &p);
-                  QenFunc332(1.0, 0.999999999, nullptr, nullptr, nullptr, &p);
-                  QenFunc332(10.0, 0.9999999989, nullptr, nullptr, nullptr, &p);
-                }).empty());
-  }
+  double p;
+  EXPECT_EQ(HookKinds([&] { QenFunc332(1.0, 2.0, nullptr, nullptr, nullptr, &p); }),
+            (std::vector<std::int32_t>{0}));
+  EXPECT_TRUE(HookKinds([&] {
+                QenFunc332(kNaN, 0.5, nullptr, nullptr, nullptr, &p);
+                QenFunc332(1.0, 0.999999999, nullptr, nullptr, nullptr, &p);
+                QenFunc332(10.0, 0.9999999989, nullptr, nullptr, nullptr, &p);
+              }).empty());
 }
 
 }  // namespace

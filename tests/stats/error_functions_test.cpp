@@ -79,7 +79,6 @@ TEST(ErrorFunction, NullResultStoresNothing) {
 }
 
 TEST(ErrorFunction, NeverReports) {
-  if (!kHookRecording) GTEST_SKIP() << "no recording hook";
   for (double x : {kNaN, kInf, -kInf, 0.0, 0.5, 3.0, 27.0, -27.0, 1e308}) {
     EXPECT_TRUE(HookKinds([&] {
                   Erf(x);
@@ -107,12 +106,10 @@ TEST(DawsonIntegral, SpecialValues) {
   EXPECT_EQ(QenFunc320(2e9), 0.5 / 2e9);
   EXPECT_EQ(QenFunc320(-2e9), -0.5 / 2e9);
   for (double x : {1.0, 3.25, 6.25, 1e9}) EXPECT_EQ(QenFunc320(-x), -QenFunc320(x));
-  if (kHookRecording) {
-    EXPECT_TRUE(HookKinds([] {
-                  QenFunc320(kInf);
-                  QenFunc320(kNaN);
-                }).empty());
-  }
+  EXPECT_TRUE(HookKinds([] {
+                QenFunc320(kInf);
+                QenFunc320(kNaN);
+              }).empty());
 }
 
 // Cephes publishes 2.0e-15 (S) and 1.8e-15 (C) on [0, 10]: tolerance 2e-15
@@ -181,13 +178,11 @@ TEST(FresnelIntegrals, NullTargetsAndNaN) {
   QenFunc331(kNaN, &s, &c);
   EXPECT_TRUE(std::isnan(s));
   EXPECT_TRUE(std::isnan(c));
-  if (kHookRecording) {
-    double t = 0.0;
-    EXPECT_TRUE(HookKinds([&] {
-                  QenFunc331(kNaN, &t, &t);
-                  QenFunc331(kInf, &t, &t);
-                }).empty());
-  }
+  double t = 0.0;
+  EXPECT_TRUE(HookKinds([&] {
+                QenFunc331(kNaN, &t, &t);
+                QenFunc331(kInf, &t, &t);
+              }).empty());
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ TEST(ExponentialIntegral, SpecialValues) {
 }
 
 TEST(ExponentialIntegral, Reports) {
-  if (!kHookRecording) GTEST_SKIP() << "no recording hook";
   EXPECT_EQ(HookKinds([] { QenFunc321(0.0, 1); }), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(HookKinds([] { QenFunc321(0.0, 0); }), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(HookKinds([] { QenFunc321(1.0, -1); }), (std::vector<std::int32_t>{0}));
@@ -91,14 +90,12 @@ TEST(SineCosineIntegrals, SpecialValues) {
   EXPECT_EQ(QenFunc322(-kInf), 0.0);
   EXPECT_TRUE(std::isnan(QenFunc322(kNaN)));
   EXPECT_TRUE(std::isnan(QenFunc323(kNaN)));
-  if (kHookRecording) {
-    EXPECT_EQ(HookKinds([] { QenFunc322(0.0); }), (std::vector<std::int32_t>{1}));
-    EXPECT_TRUE(HookKinds([] {
-                  QenFunc323(0.0);
-                  QenFunc323(kNaN);
-                  QenFunc322(kInf);
-                }).empty());
-  }
+  EXPECT_EQ(HookKinds([] { QenFunc322(0.0); }), (std::vector<std::int32_t>{1}));
+  EXPECT_TRUE(HookKinds([] {
+                QenFunc323(0.0);
+                QenFunc323(kNaN);
+                QenFunc322(kInf);
+              }).empty());
 }
 
 // Cephes publishes peak errors below 1e-15 for Shi and Chi up to 88;
@@ -147,18 +144,16 @@ TEST(HyperbolicIntegrals, SpecialValuesAndOverflow) {
   // Small arguments: Shi(x) = x + x^3/18 + x^5/600, Chi(x) = gamma + ln x + x^2/4.
   EXPECT_NEAR(QenFunc325(1e-3), 1e-3 + 1e-9 / 18.0 + 1e-15 / 600.0, 4e-19);
   EXPECT_NEAR(QenFunc324(1e-3), kEuler + std::log(1e-3) + 0.25e-6, 1e-14);
-  if (kHookRecording) {
-    EXPECT_EQ(HookKinds([] { QenFunc325(-1000.0); }), (std::vector<std::int32_t>{2}));
-    EXPECT_EQ(HookKinds([] { QenFunc324(881.0); }), (std::vector<std::int32_t>{2}));
-    EXPECT_EQ(HookKinds([] { QenFunc324(0.0); }), (std::vector<std::int32_t>{1}));
-    EXPECT_TRUE(HookKinds([] {
-                  QenFunc325(710.0);
-                  QenFunc324(880.0);
-                  QenFunc325(kInf);
-                  QenFunc324(kNaN);
-                  QenFunc325(0.0);
-                }).empty());
-  }
+  EXPECT_EQ(HookKinds([] { QenFunc325(-1000.0); }), (std::vector<std::int32_t>{2}));
+  EXPECT_EQ(HookKinds([] { QenFunc324(881.0); }), (std::vector<std::int32_t>{2}));
+  EXPECT_EQ(HookKinds([] { QenFunc324(0.0); }), (std::vector<std::int32_t>{1}));
+  EXPECT_TRUE(HookKinds([] {
+                QenFunc325(710.0);
+                QenFunc324(880.0);
+                QenFunc325(kInf);
+                QenFunc324(kNaN);
+                QenFunc325(0.0);
+              }).empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/numeric.h"
 #include "tests/support/test_data.h"
 
 namespace qen::testing {
@@ -50,12 +51,21 @@ inline std::string Point(const std::string& name, const std::vector<double>& arg
   return text + ")";
 }
 
-// Not yet available: the recording hook of the test build.
-constexpr bool kHookRecording = false;
+// The reports MathErrorHook received while `call` ran, one entry per report:
+// empty when there was none.  The record keeps the kind of the latest report
+// only, so earlier ones show as -1 and a single expected kind is compared
+// exactly.  Every report must carry flag 1.
 template <class Call>
 std::vector<std::int32_t> HookKinds(Call&& call) {
+  ResetMathErrors();
   call();
-  return {};
+  const MathErrorRecord record = MathErrors();
+  std::vector<std::int32_t> kinds(static_cast<std::size_t>(record.count), -1);
+  if (!kinds.empty()) {
+    kinds.back() = record.lastKind;
+    EXPECT_EQ(record.lastFlag, 1);
+  }
+  return kinds;
 }
 
 }  // namespace qen::testing

@@ -1,5 +1,0 @@
-#include "stats/gamma_stand_in.h"
-#include <cmath>
-namespace qen {
-double GammaFunction(double x) { return std::tgamma(x); }
-}
