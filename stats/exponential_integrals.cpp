@@ -4,6 +4,7 @@
 
 #include "frame/numeric.h"
 #include "stats/chebyshev_series.h"
+#include "stats/continued_fraction.h"
 #include "stats/gamma.h"
 #include "stats/special_constants.h"
 #include "stats/special_tables_error_integrals.h"
@@ -16,18 +17,13 @@ using special::kInfinity;
 using special::kLogMaxDouble;
 using special::kMachineEpsilon;
 using special::kNaN;
-using special::kRescaleBig;
-using special::kRescaleBigInverse;
 constexpr double kHalfPi = 1.5707963267948966;
 
 // E_n(x) e^x for x > 1 by its continued fraction.
 double ExponentialIntegralFraction(std::int32_t n, double x) {
-  double pkm2 = 1.0;
-  double qkm2 = x;
-  double pkm1 = 1.0;
-  double qkm1 = x + n;
-  double ans = pkm1 / qkm1;
-  double t;
+  Convergents c = {1.0, x, 1.0, x + n};
+  double ans = c.pkm1 / c.qkm1;
+  double change;
   std::int64_t k = 1;
   do {
     ++k;
@@ -40,26 +36,8 @@ double ExponentialIntegralFraction(std::int32_t n, double x) {
       yk = x;
       xk = static_cast<double>(k / 2);
     }
-    double pk = pkm1 * yk + pkm2 * xk;
-    double qk = qkm1 * yk + qkm2 * xk;
-    if (qk != 0.0) {
-      double r = pk / qk;
-      t = std::fabs((ans - r) / r);
-      ans = r;
-    } else {
-      t = 1.0;
-    }
-    pkm2 = pkm1;
-    pkm1 = pk;
-    qkm2 = qkm1;
-    qkm1 = qk;
-    if (std::fabs(pk) > kRescaleBig) {
-      pkm2 *= kRescaleBigInverse;
-      pkm1 *= kRescaleBigInverse;
-      qkm2 *= kRescaleBigInverse;
-      qkm1 *= kRescaleBigInverse;
-    }
-  } while (t > kMachineEpsilon);
+    change = c.Advance(c.pkm1 * yk + c.pkm2 * xk, c.qkm1 * yk + c.qkm2 * xk, &ans);
+  } while (change > kMachineEpsilon);
   return ans;
 }
 
