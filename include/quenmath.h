@@ -563,6 +563,46 @@ QEN_API StatusCode QenFunc91(const double* x, int32_t n, IIRFilter* filter, doub
 QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
                               double* b, int32_t bLen);
 
+/* Designs into a record (QenFunc233's or the host's own): writes its a and b
+ * and leaves state and reset alone.  For lowpass and highpass fLow is the
+ * cut-off and fHigh is not used (it is taken as (fs/2 + fLow)/2, so that
+ * the cut-off must lie below fs/2).  Checks in order: -20066 null record;
+ * -20021 order < 1; -20023 unless 0 < fLow < fHigh (a NaN edge fails here)
+ * and fs > 0; inverse Chebyshev: -20025
+ * attenuation <= 0; -20020 an edge above fs/2 (fHigh = fs/2 is accepted);
+ * Chebyshev and elliptic: -20024 ripple <= 0; elliptic: -20025 attenuation
+ * <= 0, -20028 ripple >= attenuation; -20061 type outside 0..3; -20066
+ * aCount or bCount too small for the order. */
+QEN_API StatusCode QenFunc12(double fs, double fLow, double fHigh, IIRFilter* filter);
+QEN_API StatusCode QenFunc18(double fs, double fLow, double fHigh, IIRFilter* filter);
+QEN_API StatusCode QenFunc24(double fs, double fLow, double fHigh, double ripple,
+                             IIRFilter* filter);
+QEN_API StatusCode QenFunc61(double fs, double fLow, double fHigh, double ripple,
+                             double attenuation, IIRFilter* filter);
+QEN_API StatusCode QenFunc98(double fs, double fLow, double fHigh, double attenuation,
+                             IIRFilter* filter);
+
+/* One call from design to direct form (the design of QenFunc12, 18, 24, 61
+ * or 98 on a record of its own, then QenFunc236): -20001 when the record
+ * cannot be had (order < 1 and a type outside 0..3 included), else the
+ * design's status, else the conversion's.  a and b are written only on
+ * success. */
+QEN_API StatusCode QenFunc13(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double* a, int32_t aLen, double* b,
+                             int32_t bLen);
+QEN_API StatusCode QenFunc19(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double* a, int32_t aLen, double* b,
+                             int32_t bLen);
+QEN_API StatusCode QenFunc25(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double ripple, double* a, int32_t aLen,
+                             double* b, int32_t bLen);
+QEN_API StatusCode QenFunc62(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double ripple, double attenuation, double* a,
+                             int32_t aLen, double* b, int32_t bLen);
+QEN_API StatusCode QenFunc99(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double attenuation, double* a, int32_t aLen,
+                             double* b, int32_t bLen);
+
 /* ---- Windows ------------------------------------------------------------ */
 /*
  * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
@@ -863,6 +903,166 @@ QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
                               const ComplexValue* x, int32_t xLen,
                               const ComplexValue* y, int32_t yLen,
                               ComplexValue* M);
+/* ---- QR decompositions ---------------------------------------------- */
+/*
+ * A (m x n) = Q R, or A P = Q R with column pivoting (column j of Q R is
+ * column p[j] of A, p 0-based); k = min(m, n).  Full size: Q m x m, R m x n;
+ * economy size (economy != 0): Q m x k, R k x n; R is zero below the
+ * diagonal and Q orthogonal (unitary; no result is conjugated).  Q may be
+ * null (not computed); a null R writes R over the start of A.  -20003 for
+ * m < 1 or n < 1, -20001 when scratch cannot be had; nothing else is
+ * reported.
+ */
+/* Full-size QR by algorithm 0 Householder, 1 Givens rotations, 2 fast
+ * Givens (the rank that the Givens algorithms count is not handed out);
+ * another algorithm: -20061 first.  The Givens algorithms give exact zeros
+ * below the diagonal and skip entries below a tolerance that grows with the
+ * column index. */
+QEN_API StatusCode QenFunc192(double* A, int32_t m, int32_t n, int32_t algorithm,
+                              double* Q, double* R);
+/* Complex full-size Householder QR. */
+QEN_API StatusCode QenFunc228(ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* Q, ComplexValue* R);
+/* Householder QR with pivoting 0 none (P not used, may be null), 1 column
+ * pivoting with the pivot vector in P (n values), 2 column pivoting with the
+ * n x n permutation matrix in P (P[p[j]][j] = 1, else 0; written only when
+ * the status is not negative).  Another pivoting: -20061 first; pivoting 2
+ * with a negative n: -20001, with n = 0: -20003. */
+QEN_API StatusCode QenFunc243(double* A, int32_t m, int32_t n, int32_t pivoting,
+                              int32_t economy, int32_t* P, double* Q, double* R);
+/* The complex twin of QenFunc243. */
+QEN_API StatusCode QenFunc245(ComplexValue* A, int32_t m, int32_t n,
+                              int32_t pivoting, int32_t economy, int32_t* P,
+                              ComplexValue* Q, ComplexValue* R);
+
+/* ---- Eigenvalues, balancing and Hessenberg form --------------------- */
+/*
+ * A is n x n.  vectors: 0 eigenvalues only, 1 with eigenvectors (another
+ * value: -20061).  Eigenvector k is column k of the n x n vector matrix,
+ * of unit length (A v = lambda v).  Codes in order: -20003 for n < 1, -20061,
+ * -20068 for an infinite, NaN or extreme element, -20001 for memory, -20062
+ * when the iteration does not converge, -20999 when LAPACK rejects an
+ * argument.  Vector arrays are written only on success; eigenvalue arrays
+ * may hold partial results after -20062.
+ */
+/* General real matrix: n complex eigenvalues (a conjugate pair as two
+ * consecutive entries, positive imaginary part first) and complex vectors.
+ * vecs may be null: then only the eigenvalues are computed. */
+QEN_API StatusCode QenFunc201(const double* A, int32_t n, int32_t vectors,
+                              ComplexValue* values, ComplexValue* vecs);
+/* Symmetric real matrix: ascending eigenvalues from the lower triangle (the
+ * whole matrix is tested for non-finite elements); vecs may be null: the
+ * vectors are then written over A. */
+QEN_API StatusCode QenFunc202(double* A, int32_t n, int32_t vectors,
+                              double* values, double* vecs);
+/* Complex matrix, matrixType 0 general, 1 Hermitian (the lower triangle is
+ * read; values as (lambda, 0), ascending).  For type 1 the whole matrix is
+ * tested first (-20068), then the type (-20061); after an error of the
+ * Hermitian driver the values are (0, 0) or partial.  vecs may be null:
+ * the vectors are then written over A. */
+QEN_API StatusCode QenFunc211(ComplexValue* A, int32_t n, int32_t matrixType,
+                              int32_t vectors, ComplexValue* values,
+                              ComplexValue* vecs);
+/* Balances A: B = D^-1 P^T A P D with job 0 none, 1 permute, 2 scale, 3 both
+ * (another: -20061).  ilo, ihi are 0-based; scale[j] is, for j < ilo or
+ * j > ihi, the 1-based row exchanged with j and otherwise D[j].  B may be
+ * null (over A).  -20999 when LAPACK fails (B, ilo, ihi not written). */
+QEN_API StatusCode QenFunc248(double* A, int32_t n, int32_t job, int32_t* ilo,
+                              int32_t* ihi, double* scale, double* B);
+/* The complex twin of QenFunc248 (scale stays real). */
+QEN_API StatusCode QenFunc249(ComplexValue* A, int32_t n, int32_t job,
+                              int32_t* ilo, int32_t* ihi, double* scale,
+                              ComplexValue* B);
+/* W (n x n) = the eigenvectors V (columns) of a balanced matrix transformed
+ * back to the original matrix; side 0 right vectors, another value left
+ * ones; job, ilo, ihi and scale as QenFunc248 returned them.  W may be null
+ * (over V).  Codes: -20003, -20061 for the job, -20017 unless
+ * 0 <= ilo <= ihi <= n-1 and, for jobs 1 and 3, every exchange entry of
+ * scale (truncated) is in 1..n; -20001; -20999.  V and W untouched on every
+ * error. */
+QEN_API StatusCode QenFunc250(double* V, int32_t n, int32_t side, int32_t job,
+                              int32_t ilo, int32_t ihi, const double* scale,
+                              double* W);
+/* The complex twin of QenFunc250. */
+QEN_API StatusCode QenFunc251(ComplexValue* V, int32_t n, int32_t side,
+                              int32_t job, int32_t ilo, int32_t ihi,
+                              const double* scale, ComplexValue* W);
+/* A = Q H Q^T with H upper Hessenberg (exact zeros below the subdiagonal)
+ * and Q orthogonal.  H may be null (over A), Q may be null (not computed).
+ * -20003, -20068, -20001. */
+QEN_API StatusCode QenFunc254(double* A, int32_t n, double* H, double* Q);
+/* The complex twin of QenFunc254: A = Q H Q^H with Q unitary. */
+QEN_API StatusCode QenFunc255(ComplexValue* A, int32_t n, ComplexValue* H,
+                              ComplexValue* Q);
+
+/* ---- Inverses, determinants, factorizations, condition numbers ------ */
+/*
+ * A is n x n.  matrixType: 0 general, 1 positive definite (symmetric or
+ * Hermitian; the upper triangle is read), 2 lower triangular, 3 upper
+ * triangular (only the triangle is read).  A null output writes the result
+ * over A.  -20003 for n < 1; outputs untouched on errors unless said.
+ */
+/* General inverse; -20001, -20041 for a singular matrix. */
+QEN_API StatusCode QenFunc105(double* A, int32_t n, double* inv);
+/* Inverse by type (-20061 for another type): positive definite gives the
+ * full symmetric inverse (-20071 when A is not positive definite); a
+ * triangular inverse keeps A's elements outside the triangle; -20041 for a
+ * singular matrix. */
+QEN_API StatusCode QenFunc198(double* A, int32_t n, int32_t matrixType,
+                              double* inv);
+/* The complex twin of QenFunc198 (type 1 gives the full Hermitian inverse). */
+QEN_API StatusCode QenFunc212(ComplexValue* A, int32_t n, int32_t matrixType,
+                              ComplexValue* inv);
+/* Determinant of a general matrix; *det is NaN first and stays so on an
+ * error; an exactly singular matrix gives 0 with status 0. */
+QEN_API StatusCode QenFunc55(const double* A, int32_t n, double* det);
+/* Determinant by type (-20061 for another type, det NaN); type 1 not
+ * positive definite: -20071 with det = 0; types 2 and 3 multiply the
+ * diagonal. */
+QEN_API StatusCode QenFunc204(const double* A, int32_t n, int32_t matrixType,
+                              double* det);
+/* The complex twin of QenFunc204 (both parts NaN first). */
+QEN_API StatusCode QenFunc220(const ComplexValue* A, int32_t n,
+                              int32_t matrixType, ComplexValue* det);
+/* LU factorization with partial pivoting in place: L (unit diagonal) below,
+ * U on and above the diagonal; pivots[i] (0-based) is the row exchanged
+ * with row i at step i; *signFlag is 1 when the permutation is odd (0 after
+ * the size check).  An exactly zero pivot: the warning 20003 with
+ * everything written. */
+QEN_API StatusCode QenFunc118(double* A, int32_t n, int32_t* pivots,
+                              uint32_t* signFlag);
+/* The complex twin of QenFunc118. */
+QEN_API StatusCode QenFunc213(ComplexValue* A, int32_t n, int32_t* pivots,
+                              uint32_t* signFlag);
+/* Upper Cholesky factor R with A = R^T R from the upper triangle, zeros
+ * below the diagonal (also when it fails).  R may be null or A (in place);
+ * a distinct R receives a copy of A first.  -20071 when A is not positive
+ * definite (R then holds LAPACK's partial factor). */
+QEN_API StatusCode QenFunc196(double* A, int32_t n, double* R);
+/* The complex twin of QenFunc196: A = R^H R, real positive diagonal. */
+QEN_API StatusCode QenFunc210(ComplexValue* A, int32_t n, ComplexValue* R);
+/* *isPositiveDefinite = 1 when A is exactly symmetric and every eigenvalue
+ * exceeds DBL_EPSILON times the larger magnitude of the extreme ones, else
+ * 0 (set after the size check; an unsymmetric A is status 0); -20068,
+ * -20001, -20062 of the eigenvalues. */
+QEN_API StatusCode QenFunc209(const double* A, int32_t n,
+                              uint32_t* isPositiveDefinite);
+/* The complex twin of QenFunc209 (exactly Hermitian, real diagonal). */
+QEN_API StatusCode QenFunc226(const ComplexValue* A, int32_t n,
+                              uint32_t* isPositiveDefinite);
+/* Condition number of A (m x n): normType 0 2-norm (any shape), 1 1-norm,
+ * 2 Frobenius, 3 infinity-norm (square only).  Checks: -20003, -20061 for
+ * the type, -20068 for a non-finite element (cond untouched so far); then
+ * *cond = NaN, -20040 for a non-square A with types 1 to 3, -20001, and the
+ * singular values' errors.  +Inf for a singular matrix (types 1 to 3: an
+ * exactly zero pivot; a nearly singular A may give a huge finite value). */
+QEN_API StatusCode QenFunc205(const double* A, int32_t m, int32_t n,
+                              int32_t normType, double* cond);
+/* The complex twin of QenFunc205; the element test comes before the type
+ * test. */
+QEN_API StatusCode QenFunc222(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t normType, double* cond);
+
 /* ---- FIR filter design ------------------------------------------------- */
 /* Linear-phase FIR filters.  Frequencies are in Hz beside the sampling rate
  * fs; coef receives nTaps coefficients.  A failing call writes no
