@@ -10,7 +10,7 @@
 namespace qen {
 
 // fitted[0..n-1] (or y, when fitted is null) = values at the abscissae of
-// the natural cubic spline f that minimises, for the balance p,
+// the piecewise cubic f with natural ends that minimises, for the balance p,
 //   p sum_i |w_i| (y_i - f(x_i))^2
 //     + (1 - p) sum_k |s_k| (integral over [x_k, x_(k+1)] of f''^2),
 // w_i the weights (null: all 1) and s_k the per-interval smoothness factors

@@ -835,11 +835,12 @@ QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
                               double firstSlope, double lastSlope,
                               double* y2);
 /* Smoothing spline: fitted[n] (null: over y) = the values at x of the
- * natural cubic spline f that minimises
+ * piecewise cubic f with natural ends that minimises
  *   p sum |w_i| (y_i - f(x_i))^2 + (1 - p) sum_k |s_k| int_k f''(t)^2 dt,
  * the integral over [x_k, x_(k+1)], p = balance, w = weights[n] (null: all
- * 1), s = smoothness[n-1] (null: all 1).  A larger |s_k| smooths interval k
- * more (f'' then jumps at the interval's ends, |s_k| f'' being continuous).
+ * 1), s = smoothness[n-1] (null: all 1).  With equal |s_k| f is the
+ * natural cubic smoothing spline; a larger |s_k| smooths interval k more
+ * (f'' then jumps where s changes, |s_k| f'' being continuous).
  * p = 0 gives the weighted least-squares line, p = 1 the data themselves; p
  * outside [0, 1] becomes 8 / (8 + H^3) with H = (x[n-1] - x[0]) / n.
  * -20006 when n < 2; n = 2 returns the data.  p = 1: the data are copied
@@ -866,8 +867,9 @@ typedef double (*ModelFunction)(double x, const double* coefficients,
  * accepted coefficients, also on an error) to the points x[n], y[n] by
  * minimising the sum of (y_i - model(x_i))^2, derivatives by central
  * differences.  Steps damp the diagonal of the curvature matrix by
- * 1 + lambda (lambda from 0.001, times 10 after a rejected step, NaN and
- * infinite trials included, times 0.1 after an accepted one); the fit ends
+ * 1 + lambda (lambda from 0.001, times 10 after a rejected step, one
+ * whose chi-square is higher, NaN or infinite, and times 0.1 after an
+ * accepted one); the fit ends
  * at its second accepted step whose decrease is below 0.001 or below 1e-5
  * of the chi-square, or when a damped diagonal overflows (both success).
  * When both bestFit[n] and mse are given (either may be null) and the
