@@ -1,5 +1,6 @@
 // Exports of the FIR designs: equiripple (Remez exchange) and windowed.
 #include "filters/equiripple_fir.h"
+#include "filters/windowed_fir.h"
 #include "quenmath.h"
 
 using qen::StatusCode;
@@ -31,6 +32,63 @@ StatusCode QenFunc68(double fs, double fStop, double fPass, int32_t nTaps, doubl
 StatusCode QenFunc69(double fs, double fPass, double fStop, int32_t nTaps, double* coef,
                      double* delta) {
   return qen::EquirippleLowpass(fs, fPass, fStop, nTaps, coef, delta);
+}
+
+StatusCode QenFunc79(int32_t type, double fs, double fLow, double fHigh, int32_t nTaps,
+                     double* coef) {
+  return qen::IdealFirCoefficients(type, fs, fLow, fHigh, nTaps, coef);
+}
+
+// The Kaiser and selector designs pass fs as the unused upper edge of the
+// lowpass and highpass, which the ideal design replaces.
+StatusCode QenFunc112(double fs, double fc, int32_t nTaps, double* coef, double beta) {
+  return qen::KaiserFir(qen::kFirLowpass, fs, fc, fs, nTaps, coef, beta);
+}
+
+StatusCode QenFunc111(double fs, double fc, int32_t nTaps, double* coef, double beta) {
+  return qen::KaiserFir(qen::kFirHighpass, fs, fc, fs, nTaps, coef, beta);
+}
+
+StatusCode QenFunc109(double fs, double fLow, double fHigh, int32_t nTaps, double* coef,
+                      double beta) {
+  return qen::KaiserFir(qen::kFirBandpass, fs, fLow, fHigh, nTaps, coef, beta);
+}
+
+StatusCode QenFunc110(double fs, double fLow, double fHigh, int32_t nTaps, double* coef,
+                      double beta) {
+  return qen::KaiserFir(qen::kFirBandstop, fs, fLow, fHigh, nTaps, coef, beta);
+}
+
+StatusCode QenFunc189(double fs, double fc, int32_t nTaps, double* coef,
+                      int32_t windowSelector) {
+  return qen::SelectedWindowFir(qen::kFirLowpass, fs, fc, fs, nTaps, coef, windowSelector);
+}
+
+StatusCode QenFunc188(double fs, double fc, int32_t nTaps, double* coef,
+                      int32_t windowSelector) {
+  return qen::SelectedWindowFir(qen::kFirHighpass, fs, fc, fs, nTaps, coef, windowSelector);
+}
+
+StatusCode QenFunc186(double fs, double fLow, double fHigh, int32_t nTaps, double* coef,
+                      int32_t windowSelector) {
+  return qen::SelectedWindowFir(qen::kFirBandpass, fs, fLow, fHigh, nTaps, coef,
+                                windowSelector);
+}
+
+StatusCode QenFunc187(double fs, double fLow, double fHigh, int32_t nTaps, double* coef,
+                      int32_t windowSelector) {
+  return qen::SelectedWindowFir(qen::kFirBandstop, fs, fLow, fHigh, nTaps, coef,
+                                windowSelector);
+}
+
+// The ideal design, then the symmetric window of any code through the
+// window export, which prepares the code's parameter.  A warning of the
+// design still goes on to the window.
+StatusCode QenFunc335(int32_t type, double fs, double fLow, double fHigh, int32_t nTaps,
+                      int32_t windowType, double windowParameter, double* coef) {
+  const StatusCode status = qen::IdealFirCoefficients(type, fs, fLow, fHigh, nTaps, coef);
+  if (status < 0) return status;
+  return QenFunc281(coef, nTaps, windowType, windowParameter);
 }
 
 }  // extern "C"

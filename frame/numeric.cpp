@@ -24,7 +24,24 @@ std::int32_t InfinitySign(double x) {
 
 std::int32_t IsNaN(double x) { return std::isnan(x) ? 1 : 0; }
 
+#ifdef QEN_TEST_SEAMS
+namespace testing {
+namespace {
+thread_local MathErrorRecord math_errors = {0, -1, -1};
+}  // namespace
+
+void ResetMathErrors() { math_errors = {0, -1, -1}; }
+MathErrorRecord MathErrors() { return math_errors; }
+}  // namespace testing
+
+void MathErrorHook(std::int32_t flag, std::int32_t kind) {
+  ++testing::math_errors.count;
+  testing::math_errors.lastFlag = flag;
+  testing::math_errors.lastKind = kind;
+}
+#else
 void MathErrorHook(std::int32_t, std::int32_t) {}
+#endif
 
 double SquareRoot(double x) { return std::sqrt(x); }
 

@@ -11,10 +11,41 @@ namespace qen {
 std::int32_t InfinitySign(double x);
 std::int32_t IsNaN(double x);
 
-// Called by the special functions just before they return a NaN or an
-// infinity; kind 0 domain, 1 singularity, 2 overflow, 3 underflow, 4 loss of
-// precision.  It does nothing.
-void MathErrorHook(std::int32_t always1, std::int32_t kind);
+// Called by the special functions immediately before they return the value
+// of an error condition; flag is always 1, kind 0 domain, 1 singularity,
+// 2 overflow, 3 underflow, 4 loss of precision.  It does nothing, but it is
+// one out-of-line function kept in the symbol table, and the compiler may
+// neither inline it nor drop calls to it (noipa), so that a breakpoint on it
+// sees every report.  The test build records the reports of each thread.
+[[gnu::noipa, gnu::used]] void MathErrorHook(std::int32_t flag,
+                                             std::int32_t kind);
+
+// Kinds of MathErrorHook reports.
+inline constexpr std::int32_t kMathDomain = 0;
+inline constexpr std::int32_t kMathSingularity = 1;
+inline constexpr std::int32_t kMathOverflow = 2;
+inline constexpr std::int32_t kMathUnderflow = 3;
+inline constexpr std::int32_t kMathPrecisionLoss = 4;
+
+// Reports a special-function error condition (flag 1) and passes its value
+// through: return ReportMathError(kMathDomain, NaN).
+inline double ReportMathError(std::int32_t kind, double value) {
+  MathErrorHook(1, kind);
+  return value;
+}
+
+#ifdef QEN_TEST_SEAMS
+namespace testing {
+// The MathErrorHook reports of the calling thread since the last reset.
+struct MathErrorRecord {
+  std::int32_t count;      // reports made
+  std::int32_t lastFlag;   // flag and kind of the latest one (-1 when none)
+  std::int32_t lastKind;
+};
+void ResetMathErrors();
+MathErrorRecord MathErrors();
+}  // namespace testing
+#endif
 
 double SquareRoot(double x);
 // ln(sqrt(x*x - 1) + x), without a domain check.

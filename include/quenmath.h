@@ -506,6 +506,103 @@ QEN_API StatusCode QenFunc351(ComplexValue* x, int32_t n, double A_re,
                               double A_im, double W_re, double W_im,
                               ComplexValue* y, int32_t M);
 
+/* ---- IIR filters ------------------------------------------------------ */
+/*
+ * Frequencies are in hertz beside the sampling rate fs; ripple and
+ * attenuation in dB.  type: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop.
+ * A filter of order N is S = (N+1)/2 sections of degree k = 2 (lowpass,
+ * highpass) or k = 4 (bandpass, bandstop: overall degree 2N); for odd N the
+ * first section holds the first-order part, padded with zeros.  Designs:
+ * Bessel-type (poles on the unit circle, imaginary parts evenly spaced),
+ * Butterworth, Chebyshev (passband ripple; even orders have a gain of
+ * -ripple dB at DC), inverse Chebyshev (stopband attenuation from the
+ * cut-off on) and elliptic (both), all by the bilinear transformation with
+ * prewarped edges.  A NaN argument that passes the checks gives NaN values.
+ */
+
+/* The cascade filter record.  QenFunc233 allocates header and arrays as one
+ * block (a right behind the header, then b, then state) and only QenFunc234
+ * gives it back.  Section s owns a[s*k .. s*k+k-1] = a1..ak (the leading 1
+ * is not stored), b[s*(k+1) .. s*(k+1)+k] = b0..bk and
+ * state[s*k .. s*k+k-1], the section's last k intermediate values, newest
+ * first.  Hosts may read every field and write the array values; a record
+ * that a host builds itself may go to QenFunc91, QenFunc236 and the designs,
+ * never to QenFunc234.  Calls on one record must not overlap. */
+typedef struct IIRFilter { /* x86-64 offsets; 56 bytes */
+  int32_t type;       /*  0: 0 lowpass, 1 highpass, 2 bandpass, 3 bandstop */
+  int32_t order;      /*  4: N >= 1 */
+  int32_t reset;      /*  8: nonzero: the next QenFunc91 zeroes the state first */
+  int32_t aCount;     /* 12: S*k */
+  double* a;          /* 16 */
+  int32_t bCount;     /* 24: S*(k+1), then 4 bytes of padding */
+  double* b;          /* 32 */
+  int32_t stateCount; /* 40: equal to aCount, then 4 bytes of padding */
+  double* state;      /* 48 */
+} IIRFilter;
+
+/* A record for type and order with a, b and state all 0.0 and no reset
+ * pending; null when order < 1, type is outside 0..3, a count does not fit
+ * 32 bits or the memory cannot be had. */
+QEN_API IIRFilter* QenFunc233(int32_t type, int32_t order);
+/* Frees a record made by QenFunc233; null does nothing. */
+QEN_API void QenFunc234(IIRFilter* filter);
+/* Asks for the state to be zeroed by the next QenFunc91; null does nothing. */
+QEN_API void QenFunc235(IIRFilter* filter);
+/* Filters x through the record's sections (direct form II each), the state
+ * carried over from the previous call, so that a signal filtered block by
+ * block gives the output of one call.  y may be x.  -20066 for a null record
+ * or inconsistent counts (the degree is aCount/S); then a pending reset is
+ * carried out; then -20003 for n < 1.  y is written only on success. */
+QEN_API StatusCode QenFunc91(const double* x, int32_t n, IIRFilter* filter, double* y);
+/* The sections multiplied out into one direct form of L = N+1 (types 0, 1)
+ * or 2N+1 (types 2, 3) values: a[0] = 1, a[1..L-1], b[0..L-1].  -20066 for
+ * a null record, -20021 for order < 1, -20061 for a type outside 0..3,
+ * -20066 for counts that do not match type and order or aLen or bLen below
+ * L, -20001 without memory; a and b are written only on success.  The state
+ * is not looked at. */
+QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
+                              double* b, int32_t bLen);
+
+/* Designs into a record (QenFunc233's or the host's own): writes its a and b
+ * and leaves state and reset alone.  For lowpass and highpass fLow is the
+ * cut-off and fHigh is not used (it is taken as (fs/2 + fLow)/2, so that
+ * the cut-off must lie below fs/2).  Checks in order: -20066 null record;
+ * -20021 order < 1; -20023 unless 0 < fLow < fHigh (a NaN edge fails here)
+ * and fs > 0; inverse Chebyshev: -20025
+ * attenuation <= 0; -20020 an edge above fs/2 (fHigh = fs/2 is accepted);
+ * Chebyshev and elliptic: -20024 ripple <= 0; elliptic: -20025 attenuation
+ * <= 0, -20028 ripple >= attenuation; -20061 type outside 0..3; -20066
+ * aCount or bCount too small for the order. */
+QEN_API StatusCode QenFunc12(double fs, double fLow, double fHigh, IIRFilter* filter);
+QEN_API StatusCode QenFunc18(double fs, double fLow, double fHigh, IIRFilter* filter);
+QEN_API StatusCode QenFunc24(double fs, double fLow, double fHigh, double ripple,
+                             IIRFilter* filter);
+QEN_API StatusCode QenFunc61(double fs, double fLow, double fHigh, double ripple,
+                             double attenuation, IIRFilter* filter);
+QEN_API StatusCode QenFunc98(double fs, double fLow, double fHigh, double attenuation,
+                             IIRFilter* filter);
+
+/* One call from design to direct form (the design of QenFunc12, 18, 24, 61
+ * or 98 on a record of its own, then QenFunc236): -20001 when the record
+ * cannot be had (order < 1 and a type outside 0..3 included), else the
+ * design's status, else the conversion's.  a and b are written only on
+ * success. */
+QEN_API StatusCode QenFunc13(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double* a, int32_t aLen, double* b,
+                             int32_t bLen);
+QEN_API StatusCode QenFunc19(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double* a, int32_t aLen, double* b,
+                             int32_t bLen);
+QEN_API StatusCode QenFunc25(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double ripple, double* a, int32_t aLen,
+                             double* b, int32_t bLen);
+QEN_API StatusCode QenFunc62(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double ripple, double attenuation, double* a,
+                             int32_t aLen, double* b, int32_t bLen);
+QEN_API StatusCode QenFunc99(int32_t type, int32_t order, double fs, double fLow,
+                             double fHigh, double attenuation, double* a, int32_t aLen,
+                             double* b, int32_t bLen);
+
 /* ---- Windows ------------------------------------------------------------ */
 /*
  * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
@@ -601,6 +698,59 @@ QEN_API StatusCode QenFunc282(int32_t code, WindowConstants* constants);
 /* Constants of the n window samples w: coherent gain sum(w)/n and ENBW
  * n sum(w^2)/sum(w)^2 (infinite or NaN for a zero sum); -20003 for n < 1. */
 QEN_API StatusCode QenFunc283(const double* w, int32_t n, WindowConstants* constants);
+
+/* ---- Integration, differentiation, phase unwrapping, decimation ------- */
+/*
+ * Equally spaced samples with interval dt.  Nothing is written when a check
+ * fails; a null output writes over the input where that is stated (the
+ * routines read every input value they still need first).
+ */
+
+/* Definite integral of y[0 .. n-1] at spacing |dt| by method 0 trapezoid,
+ * 1 Simpson, 2 Simpson 3/8, 3 Boole; the intervals that do not fill a last
+ * panel are integrated by the trapezoid (one), Simpson (two) or the 3/8 rule
+ * (three).  Checks: method > 3: -20061; n below 2, 3, 4, 5 for methods 0 to
+ * 3: -20008. */
+QEN_API StatusCode QenFunc230(const double* y, int32_t n, double dt, uint32_t method,
+                              double* integral);
+/* Running integral y[i] = y[i-1] + dt/6 (x[i-1] + 4 x[i] + x[i+1]), starting
+ * from 0, with x[-1] = initial and x[n] = final.  Null y: over x.  Checks:
+ * n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc95(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by central differences (x[i+1] - x[i-1]) / (2 dt) with
+ * x[-1] = initial and x[n] = final.  Null y: over x.  Checks: n < 1: -20003;
+ * dt <= 0: -20016. */
+QEN_API StatusCode QenFunc56(double* x, int32_t n, double dt, double initial, double final,
+                             double* y);
+/* Derivative by method 0 central (x[i+1] - x[i-1]) / (2 dt), 1 fourth-order
+ * central (x[i-2] - 8 x[i-1] + 8 x[i+1] - x[i+2]) / (12 dt), 2 forward
+ * (x[i+1] - x[i]) / dt, 3 backward (x[i] - x[i-1]) / dt.  The samples beyond
+ * the ends: x[-1] = initial[0] (methods 0, 3), x[-2] = initial[0] and
+ * x[-1] = initial[1] (method 1), x[n] = final[0], x[n+1] = final[1]; only
+ * these are read, and an array the method does not read may be null.  Null
+ * y: over x.  Checks in order: method > 3: -20061; too few boundary values:
+ * -20003 (methods 0, 2, 3: fewer than 1 where read), -20006 (method 1: fewer
+ * than 2 on either side); n < 1: -20003; dt <= 0: -20016. */
+QEN_API StatusCode QenFunc367(double* x, int32_t n, double dt, const double* initial,
+                              int32_t nInitial, const double* final, int32_t nFinal,
+                              uint32_t method, double* y);
+/* Unwraps phase[0 .. n-1] in place: each step phase[i] - phase[i-1] is
+ * brought into [-P/2, P/2) by whole periods P (a jump of exactly +P/2
+ * becomes -P/2).  QenFunc183 works in radians (-20003 for n < 1);
+ * QenFunc368 takes mode 0 radians, 1 radians in and degrees out, 2 degrees,
+ * 3 degrees in and radians out, any other mode as 0 (-20008 for n < 1). */
+QEN_API StatusCode QenFunc183(double* phase, int32_t n);
+QEN_API StatusCode QenFunc368(double* phase, int32_t n, int32_t mode);
+/* Decimation by `factor`: n/factor results, each the first value of its
+ * block of factor values (average 0) or the block's mean; the last
+ * n mod factor values are dropped.  Checks: n < 1: -20003; factor < 1 or
+ * factor > n: -20022.  QenFunc53 needs y (it may be x); QenFunc360 with a
+ * null y writes over the start of x. */
+QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_t average,
+                             double* y);
+QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
+                              ComplexValue* y);
 
 /* ---- Descriptive statistics ------------------------------------------ */
 /*
@@ -753,10 +903,206 @@ QEN_API StatusCode QenFunc227(int32_t matrixType, int32_t n,
                               const ComplexValue* x, int32_t xLen,
                               const ComplexValue* y, int32_t yLen,
                               ComplexValue* M);
+/* ---- QR decompositions ---------------------------------------------- */
+/*
+ * A (m x n) = Q R, or A P = Q R with column pivoting (column j of Q R is
+ * column p[j] of A, p 0-based); k = min(m, n).  Full size: Q m x m, R m x n;
+ * economy size (economy != 0): Q m x k, R k x n; R is zero below the
+ * diagonal and Q orthogonal (unitary; no result is conjugated).  Q may be
+ * null (not computed); a null R writes R over the start of A.  -20003 for
+ * m < 1 or n < 1, -20001 when scratch cannot be had; nothing else is
+ * reported.
+ */
+/* Full-size QR by algorithm 0 Householder, 1 Givens rotations, 2 fast
+ * Givens (the rank that the Givens algorithms count is not handed out);
+ * another algorithm: -20061 first.  The Givens algorithms give exact zeros
+ * below the diagonal and skip entries below a tolerance that grows with the
+ * column index. */
+QEN_API StatusCode QenFunc192(double* A, int32_t m, int32_t n, int32_t algorithm,
+                              double* Q, double* R);
+/* Complex full-size Householder QR. */
+QEN_API StatusCode QenFunc228(ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* Q, ComplexValue* R);
+/* Householder QR with pivoting 0 none (P not used, may be null), 1 column
+ * pivoting with the pivot vector in P (n values), 2 column pivoting with the
+ * n x n permutation matrix in P (P[p[j]][j] = 1, else 0; written only when
+ * the status is not negative).  Another pivoting: -20061 first; pivoting 2
+ * with a negative n: -20001, with n = 0: -20003. */
+QEN_API StatusCode QenFunc243(double* A, int32_t m, int32_t n, int32_t pivoting,
+                              int32_t economy, int32_t* P, double* Q, double* R);
+/* The complex twin of QenFunc243. */
+QEN_API StatusCode QenFunc245(ComplexValue* A, int32_t m, int32_t n,
+                              int32_t pivoting, int32_t economy, int32_t* P,
+                              ComplexValue* Q, ComplexValue* R);
+
+/* ---- Eigenvalues, balancing and Hessenberg form --------------------- */
+/*
+ * A is n x n.  vectors: 0 eigenvalues only, 1 with eigenvectors (another
+ * value: -20061).  Eigenvector k is column k of the n x n vector matrix,
+ * of unit length (A v = lambda v).  Codes in order: -20003 for n < 1, -20061,
+ * -20068 for an infinite, NaN or extreme element, -20001 for memory, -20062
+ * when the iteration does not converge, -20999 when LAPACK rejects an
+ * argument.  Vector arrays are written only on success; eigenvalue arrays
+ * may hold partial results after -20062.
+ */
+/* General real matrix: n complex eigenvalues (a conjugate pair as two
+ * consecutive entries, positive imaginary part first) and complex vectors.
+ * vecs may be null: then only the eigenvalues are computed. */
+QEN_API StatusCode QenFunc201(const double* A, int32_t n, int32_t vectors,
+                              ComplexValue* values, ComplexValue* vecs);
+/* Symmetric real matrix: ascending eigenvalues from the lower triangle (the
+ * whole matrix is tested for non-finite elements); vecs may be null: the
+ * vectors are then written over A. */
+QEN_API StatusCode QenFunc202(double* A, int32_t n, int32_t vectors,
+                              double* values, double* vecs);
+/* Complex matrix, matrixType 0 general, 1 Hermitian (the lower triangle is
+ * read; values as (lambda, 0), ascending).  For type 1 the whole matrix is
+ * tested first (-20068), then the type (-20061); after an error of the
+ * Hermitian driver the values are (0, 0) or partial.  vecs may be null:
+ * the vectors are then written over A. */
+QEN_API StatusCode QenFunc211(ComplexValue* A, int32_t n, int32_t matrixType,
+                              int32_t vectors, ComplexValue* values,
+                              ComplexValue* vecs);
+/* Balances A: B = D^-1 P^T A P D with job 0 none, 1 permute, 2 scale, 3 both
+ * (another: -20061).  ilo, ihi are 0-based; scale[j] is, for j < ilo or
+ * j > ihi, the 1-based row exchanged with j and otherwise D[j].  B may be
+ * null (over A).  -20999 when LAPACK fails (B, ilo, ihi not written). */
+QEN_API StatusCode QenFunc248(double* A, int32_t n, int32_t job, int32_t* ilo,
+                              int32_t* ihi, double* scale, double* B);
+/* The complex twin of QenFunc248 (scale stays real). */
+QEN_API StatusCode QenFunc249(ComplexValue* A, int32_t n, int32_t job,
+                              int32_t* ilo, int32_t* ihi, double* scale,
+                              ComplexValue* B);
+/* W (n x n) = the eigenvectors V (columns) of a balanced matrix transformed
+ * back to the original matrix; side 0 right vectors, another value left
+ * ones; job, ilo, ihi and scale as QenFunc248 returned them.  W may be null
+ * (over V).  Codes: -20003, -20061 for the job, -20017 unless
+ * 0 <= ilo <= ihi <= n-1 and, for jobs 1 and 3, every exchange entry of
+ * scale (truncated) is in 1..n; -20001; -20999.  V and W untouched on every
+ * error. */
+QEN_API StatusCode QenFunc250(double* V, int32_t n, int32_t side, int32_t job,
+                              int32_t ilo, int32_t ihi, const double* scale,
+                              double* W);
+/* The complex twin of QenFunc250. */
+QEN_API StatusCode QenFunc251(ComplexValue* V, int32_t n, int32_t side,
+                              int32_t job, int32_t ilo, int32_t ihi,
+                              const double* scale, ComplexValue* W);
+/* A = Q H Q^T with H upper Hessenberg (exact zeros below the subdiagonal)
+ * and Q orthogonal.  H may be null (over A), Q may be null (not computed).
+ * -20003, -20068, -20001. */
+QEN_API StatusCode QenFunc254(double* A, int32_t n, double* H, double* Q);
+/* The complex twin of QenFunc254: A = Q H Q^H with Q unitary. */
+QEN_API StatusCode QenFunc255(ComplexValue* A, int32_t n, ComplexValue* H,
+                              ComplexValue* Q);
+
+/* ---- Inverses, determinants, factorizations, condition numbers ------ */
+/*
+ * A is n x n.  matrixType: 0 general, 1 positive definite (symmetric or
+ * Hermitian; the upper triangle is read), 2 lower triangular, 3 upper
+ * triangular (only the triangle is read).  A null output writes the result
+ * over A.  -20003 for n < 1; outputs untouched on errors unless said.
+ */
+/* General inverse; -20001, -20041 for a singular matrix. */
+QEN_API StatusCode QenFunc105(double* A, int32_t n, double* inv);
+/* Inverse by type (-20061 for another type): positive definite gives the
+ * full symmetric inverse (-20071 when A is not positive definite); a
+ * triangular inverse keeps A's elements outside the triangle; -20041 for a
+ * singular matrix. */
+QEN_API StatusCode QenFunc198(double* A, int32_t n, int32_t matrixType,
+                              double* inv);
+/* The complex twin of QenFunc198 (type 1 gives the full Hermitian inverse). */
+QEN_API StatusCode QenFunc212(ComplexValue* A, int32_t n, int32_t matrixType,
+                              ComplexValue* inv);
+/* Determinant of a general matrix; *det is NaN first and stays so on an
+ * error; an exactly singular matrix gives 0 with status 0. */
+QEN_API StatusCode QenFunc55(const double* A, int32_t n, double* det);
+/* Determinant by type (-20061 for another type, det NaN); type 1 not
+ * positive definite: -20071 with det = 0; types 2 and 3 multiply the
+ * diagonal. */
+QEN_API StatusCode QenFunc204(const double* A, int32_t n, int32_t matrixType,
+                              double* det);
+/* The complex twin of QenFunc204 (both parts NaN first). */
+QEN_API StatusCode QenFunc220(const ComplexValue* A, int32_t n,
+                              int32_t matrixType, ComplexValue* det);
+/* LU factorization with partial pivoting in place: L (unit diagonal) below,
+ * U on and above the diagonal; pivots[i] (0-based) is the row exchanged
+ * with row i at step i; *signFlag is 1 when the permutation is odd (0 after
+ * the size check).  An exactly zero pivot: the warning 20003 with
+ * everything written. */
+QEN_API StatusCode QenFunc118(double* A, int32_t n, int32_t* pivots,
+                              uint32_t* signFlag);
+/* The complex twin of QenFunc118. */
+QEN_API StatusCode QenFunc213(ComplexValue* A, int32_t n, int32_t* pivots,
+                              uint32_t* signFlag);
+/* Upper Cholesky factor R with A = R^T R from the upper triangle, zeros
+ * below the diagonal (also when it fails).  R may be null or A (in place);
+ * a distinct R receives a copy of A first.  -20071 when A is not positive
+ * definite (R then holds LAPACK's partial factor). */
+QEN_API StatusCode QenFunc196(double* A, int32_t n, double* R);
+/* The complex twin of QenFunc196: A = R^H R, real positive diagonal. */
+QEN_API StatusCode QenFunc210(ComplexValue* A, int32_t n, ComplexValue* R);
+/* *isPositiveDefinite = 1 when A is exactly symmetric and every eigenvalue
+ * exceeds DBL_EPSILON times the larger magnitude of the extreme ones, else
+ * 0 (set after the size check; an unsymmetric A is status 0); -20068,
+ * -20001, -20062 of the eigenvalues. */
+QEN_API StatusCode QenFunc209(const double* A, int32_t n,
+                              uint32_t* isPositiveDefinite);
+/* The complex twin of QenFunc209 (exactly Hermitian, real diagonal). */
+QEN_API StatusCode QenFunc226(const ComplexValue* A, int32_t n,
+                              uint32_t* isPositiveDefinite);
+/* Condition number of A (m x n): normType 0 2-norm (any shape), 1 1-norm,
+ * 2 Frobenius, 3 infinity-norm (square only).  Checks: -20003, -20061 for
+ * the type, -20068 for a non-finite element (cond untouched so far); then
+ * *cond = NaN, -20040 for a non-square A with types 1 to 3, -20001, and the
+ * singular values' errors.  +Inf for a singular matrix (types 1 to 3: an
+ * exactly zero pivot; a nearly singular A may give a huge finite value). */
+QEN_API StatusCode QenFunc205(const double* A, int32_t m, int32_t n,
+                              int32_t normType, double* cond);
+/* The complex twin of QenFunc205; the element test comes before the type
+ * test. */
+QEN_API StatusCode QenFunc222(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t normType, double* cond);
+
 /* ---- FIR filter design ------------------------------------------------- */
 /* Linear-phase FIR filters.  Frequencies are in Hz beside the sampling rate
  * fs; coef receives nTaps coefficients.  A failing call writes no
  * coefficients. */
+
+/* Ideal (rectangular-window) coefficients, symmetric about the centre:
+ * type 0 lowpass and 1 highpass with cut-off fLow (fHigh not used), 2
+ * bandpass and 3 bandstop from fLow to fHigh.  Checks in order: type
+ * outside 0..3: -20061; nTaps < 1: -20021; an edge above fs/2: -20020; fs
+ * or an edge not above 0, or fLow >= fHigh for the band types: -20023; an
+ * even nTaps for highpass and bandstop: -20033. */
+QEN_API StatusCode QenFunc79(int32_t type, double fs, double fLow, double fHigh,
+                             int32_t nTaps, double* coef);
+/* The ideal design of QenFunc79 times a symmetric Kaiser window of the
+ * given beta (below 0: 4.5): lowpass, highpass (cut-off fc), bandpass,
+ * bandstop.  Kaiser windows are accurate to about 2e-9 relative up to
+ * beta = 20. */
+QEN_API StatusCode QenFunc112(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc111(double fs, double fc, int32_t nTaps, double* coef, double beta);
+QEN_API StatusCode QenFunc109(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+QEN_API StatusCode QenFunc110(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, double beta);
+/* The ideal design times the symmetric window a selector chooses: 1
+ * rectangular, 2 triangle, 3 Hann, 5 Blackman, any other value Hamming:
+ * lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc189(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc188(double fs, double fc, int32_t nTaps, double* coef,
+                              int32_t windowSelector);
+QEN_API StatusCode QenFunc186(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+QEN_API StatusCode QenFunc187(double fs, double fLow, double fHigh, int32_t nTaps,
+                              double* coef, int32_t windowSelector);
+/* The ideal design of QenFunc79, then the symmetric window of any window
+ * code with its parameter, as QenFunc281 applies it; a code without a
+ * window returns -20061 with the ideal coefficients written. */
+QEN_API StatusCode QenFunc335(int32_t type, double fs, double fLow, double fHigh,
+                              int32_t nTaps, int32_t windowType, double windowParameter,
+                              double* coef);
 
 /* Equiripple design by the Remez exchange: nBands bands, band j from
  * edges[2j] to edges[2j+1] Hz with desired value desired[j] and weight
@@ -899,6 +1245,78 @@ QEN_API StatusCode QenFunc339(const double* x, const double* y,
                               double* bestFit, int32_t n, ModelFunction model,
                               double* coef, int32_t nCoef, double* mse);
 
+/* ---- Probability distributions ---------------------------------------- */
+/*
+ * Cumulative probabilities P(X <= x) and their inverses; the result is
+ * written through the last pointer, which must be valid.  Degrees of
+ * freedom below 1 give -20052 and a probability outside [0, 1] -20053, the
+ * result untouched.  The t, F and chi-square inverses bisect the
+ * probability down to a bracket 1e-4 wide and return its lower end.
+ */
+
+/* Standard normal, the approximation 26.2.16 of Abramowitz and Stegun
+ * (absolute error about 1e-5).  Always 0. */
+QEN_API StatusCode QenFunc134(double x, double* p);
+/* Student t with dof degrees of freedom; a NaN t: NaN and -20104. */
+QEN_API StatusCode QenFunc181(double t, int32_t dof, double* p);
+/* F with (dof1, dof2) degrees of freedom; 0 for f <= 0; a NaN f: NaN and
+ * -20104. */
+QEN_API StatusCode QenFunc83(double f, int32_t dof1, int32_t dof2, double* p);
+/* Chi-square with dof degrees of freedom; 0 for x <= 0; NaN for a NaN x. */
+QEN_API StatusCode QenFunc190(double x, int32_t dof, double* p);
+/* Inverse standard normal, the approximation 26.2.23 of Abramowitz and
+ * Stegun (absolute error about 4.5e-4): -inf at 0, +inf at 1; a NaN p gives
+ * NaN with status 0. */
+QEN_API StatusCode QenFunc106(double p, double* x);
+/* Inverse Student t on [-10000, 10000]: -inf at p = 0, +inf at p = 1.
+ * Checks: dof (-20052), a NaN p (NaN and -20104), then p (-20053). */
+QEN_API StatusCode QenFunc107(double p, int32_t dof, double* t);
+/* Inverse F on [1e-6, 10000]: 0 at p = 0, +inf at p = 1.  Checks: dof1 and
+ * dof2 (-20052), a NaN p (NaN and -20104), then p (-20053). */
+QEN_API StatusCode QenFunc104(double p, int32_t dof1, int32_t dof2, double* f);
+/* Inverse chi-square on [0, hi], hi the first multiple of 5000 that the
+ * quantile does not exceed: 0 at p = 0, +inf at p = 1.  Checks: a NaN p
+ * (NaN and -20104), p (-20053), then dof (-20052). */
+QEN_API StatusCode QenFunc108(double p, int32_t dof, double* x);
+
+/* ---- Special functions ------------------------------------------------ */
+/*
+ * Scalar functions of real arguments.  They return their value (the
+ * exports noted otherwise write it through pointers) and no status code:
+ * a domain error gives NaN, a pole or an overflow an infinity and an
+ * underflow 0, NaN arguments give NaN.  Output pointers may be null (that
+ * result is then not written); the optional input pointers of QenFunc307 and
+ * QenFunc309 select the function.  Pure functions of their arguments, safe
+ * from any thread.  Grouped by family.
+ */
+
+/* Gamma and beta family. */
+
+/* x null: the beta function B(a, b); else the regularized incomplete beta
+ * function I_x(a, b) at *x (NaN unless a > 0, b > 0 and 0 <= *x <= 1). */
+QEN_API double QenFunc307(double a, double b, const double* x);
+/* n! (NaN for n < 0, +infinity from 171 on). */
+QEN_API double QenFunc308(int32_t n);
+/* x null: gamma(a) (NaN at 0 and the negative integers); else the
+ * regularized lower incomplete gamma function P(a, *x) (NaN unless a > 0 and
+ * *x >= 0). */
+QEN_API double QenFunc309(double a, const double* x);
+/* Regularized upper incomplete gamma function Q(a, x) = 1 - P(a, x). */
+QEN_API double QenFunc310(double a, double x);
+/* ln n! (NaN for n < 0). */
+QEN_API double QenFunc311(int32_t n);
+/* ln gamma(x) for x >= 0 (NaN below 0, +infinity at 0). */
+QEN_API double QenFunc312(double x);
+/* Digamma psi(x) (+infinity at 0 and the negative integers). */
+QEN_API double QenFunc313(double x);
+/* gamma(x) by Stirling's series, for large x (+infinity at 0 and from
+ * about 171.6 on, NaN below 0). */
+QEN_API double QenFunc314(double x);
+
+/* Error functions, integrals and elliptic functions. */
+
+/* Bessel, hypergeometric, Airy and Kelvin functions. */
+
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */
 /*
  * A is m x n, row by row, and only read (except by the pseudo-inverses with
@@ -942,6 +1360,61 @@ QEN_API StatusCode QenFunc246(const double* A, int32_t m, int32_t n, int32_t siz
 QEN_API StatusCode QenFunc247(const ComplexValue* A, int32_t m, int32_t n,
                               int32_t size, ComplexValue* U, double* S,
                               ComplexValue* V);
+
+/* ---- Linear systems -------------------------------------------------- */
+/*
+ * A x = b and A X = B with row-major A; B (m x nrhs) and X (n x nrhs) are
+ * row-major with one column per right-hand side.  Where x or X may be
+ * null, the solution replaces b or B.  On an error the solution is not
+ * written, except as said for QenFunc11 and QenFunc82.
+ *
+ * matrixType of QenFunc197, 241, 218 and 242:
+ *   0 general: the minimum-norm least-squares solution (real: LAPACK dgelsd
+ *     with singular values below max(m, n) * DBL_EPSILON * s_max dropped;
+ *     complex: through the SVD with the same threshold).  X must not be
+ *     null (-20008).  A rank below min(m, n) gives the warning 20001 with
+ *     the solution.  -20003 for m, n or nrhs < 1 (complex: nrhs is not
+ *     tested first: nrhs = 0 writes nothing and returns 0 or 20001, a
+ *     negative nrhs gives -20003 after the SVD), -20068 for an infinite or
+ *     NaN element of A or B, -20062 when the SVD does not converge.
+ *   1 positive definite (symmetric or Hermitian): only the lower triangle
+ *     of A is read.  -20040 for m != n, -20003, -20068, -20071 when A is not
+ *     positive definite.
+ *   2 lower, 3 upper triangular: only that triangle is read.  -20040 for
+ *     m != n, -20003, -20068, -20041 for a diagonal element at or below
+ *     DBL_EPSILON times the largest magnitude in the triangle.
+ *   Another type gives -20061 before anything else.  Every path may give
+ *   -20001 when scratch cannot be had.
+ */
+
+/* Back substitution U x = b, U upper triangular (only its upper triangle is
+ * read); x may be null.  -20041 for a diagonal element exactly 0, with x
+ * (b copied into it first) solved below that row. */
+QEN_API StatusCode QenFunc11(const double* U, double* b, int32_t n, double* x);
+/* Forward substitution x = solution of L x = P b, L unit lower triangular
+ * (diagonal and upper part not read), P the exchanges of the 0-based pivot
+ * vector applied in order; x may be null.  -20017 when a pivot lies outside
+ * 0 .. n-1, with b and x untouched. */
+QEN_API StatusCode QenFunc82(const double* L, double* b, int32_t n, double* x,
+                             const int32_t* pivots);
+/* A x = b by LU with partial pivoting; x may be null.  -20041 for a
+ * singular A (b has been copied into x then). */
+QEN_API StatusCode QenFunc114(const double* A, double* b, int32_t n, double* x);
+/* A (m x n) x = b (m) by matrixType; x (n) may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc197(const double* A, int32_t m, int32_t n, double* b,
+                              int32_t matrixType, double* x);
+/* A X = B for nrhs right-hand sides by matrixType; X may be null for types
+ * 1 to 3. */
+QEN_API StatusCode QenFunc241(const double* A, int32_t m, int32_t n,
+                              int32_t matrixType, double* B, int32_t nrhs,
+                              double* X);
+/* Complex A x = b by matrixType; x may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc218(const ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* b, int32_t matrixType, ComplexValue* x);
+/* Complex A X = B by matrixType; X may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc242(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t matrixType, ComplexValue* B, int32_t nrhs,
+                              ComplexValue* X);
 
 #ifdef __cplusplus
 } /* extern "C" */

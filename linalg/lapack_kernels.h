@@ -146,6 +146,28 @@ class ScratchArray {
 
 // ---- Workspace query ----------------------------------------------------------
 
+// The workspace query alone: call(&query, -1), then the truncated optimum
+// in work[0] as *lwork.  -20001 when it does not fit a 32-bit lwork, else 0;
+// *info holds the query's info (and *lwork is 1 when that is not 0).
+// Routines that run two LAPACK routines in turn query both first and take
+// one work array of the larger length, so that no allocation can fail after
+// an output has been written.
+template <typename Element, typename Call>
+StatusCode QueryWorkspaceLength(Call&& call, const lapack_int* info,
+                                lapack_int* lwork) {
+  Element query{};
+  call(&query, lapack_int{-1});
+  *lwork = 1;
+  if (*info != 0) return kSuccess;
+  double optimum;
+  if constexpr (sizeof(Element) == sizeof(double)) {
+    optimum = query;
+  } else {
+    optimum = query.re;
+  }
+  return WorkspaceLength(optimum, lwork);
+}
+
 // Runs a LAPACK routine with a work array of caller-chosen length: first
 // call(&query, -1), then a work array of the truncated optimum, then
 // call(work, lwork).  `call` makes the LAPACK call and sets *info.  Element
@@ -154,23 +176,33 @@ class ScratchArray {
 // info of the last call made (the query's, when the query itself failed).
 template <typename Element, typename Call>
 StatusCode RunWithQueriedWorkspace(Call&& call, const lapack_int* info) {
-  Element query{};
-  call(&query, lapack_int{-1});
-  if (*info != 0) return kSuccess;
-  double optimum;
-  if constexpr (sizeof(Element) == sizeof(double)) {
-    optimum = query;
-  } else {
-    optimum = query.re;
-  }
   lapack_int lwork = 0;
-  StatusCode status = WorkspaceLength(optimum, &lwork);
-  if (status != kSuccess) return status;
+  StatusCode status = QueryWorkspaceLength<Element>(call, info, &lwork);
+  if (status != kSuccess || *info != 0) return status;
   ScratchArray<Element> work;
   status = work.Allocate(lwork);
   if (status != kSuccess) return status;
   call(work.get(), lwork);
   return kSuccess;
+}
+
+// One work array for several LAPACK routines run in turn: each call is
+// queried (call(&query, -1)) and *work gets the largest optimum, *lwork.
+// -20001 when a length does not fit or the array cannot be had.  The calls
+// run afterwards with (work->get(), *lwork).
+template <typename Element, typename... Calls>
+StatusCode AllocateSharedWorkspace(ScratchArray<Element>* work, lapack_int* lwork,
+                                   lapack_int* info, Calls&&... calls) {
+  *lwork = 1;
+  StatusCode status = kSuccess;
+  auto query = [&](auto& call) {
+    lapack_int length = 1;
+    if (status == kSuccess) status = QueryWorkspaceLength<Element>(call, info, &length);
+    if (length > *lwork) *lwork = length;
+  };
+  (query(calls), ...);
+  if (status != kSuccess) return status;
+  return work->Allocate(*lwork);
 }
 
 // ---- Column-major images of row-major matrices --------------------------------

@@ -34,23 +34,27 @@ struct Matrix {
   std::vector<T> values;
 };
 
-// The lines of linalg/data/linalg_reference.txt by key.
-inline const std::map<std::string, std::vector<double>>& Reference() {
-  static const std::map<std::string, std::vector<double>> table = [] {
-    std::map<std::string, std::vector<double>> result;
-    for (KeyedValues& line : ReadKeyedValues("linalg/data/linalg_reference.txt")) {
-      result[line.key] = std::move(line.values);
-    }
-    return result;
-  }();
+inline constexpr char kLinalgReference[] = "linalg/data/linalg_reference.txt";
+
+// The lines of a reference fixture (linalg/data/linalg_reference.txt unless
+// another file is named) by key.
+inline const std::map<std::string, std::vector<double>>& Reference(
+    const std::string& file = kLinalgReference) {
+  static std::map<std::string, std::map<std::string, std::vector<double>>> tables;
+  auto found = tables.find(file);
+  if (found != tables.end()) return found->second;
+  std::map<std::string, std::vector<double>>& table = tables[file];
+  for (KeyedValues& line : ReadKeyedValues(file)) table[line.key] = std::move(line.values);
   return table;
 }
 
-inline const std::vector<double>& ReferenceValues(const std::string& key) {
+inline const std::vector<double>& ReferenceValues(const std::string& key,
+                                                  const std::string& file = kLinalgReference) {
   static const std::vector<double> empty;
-  const auto it = Reference().find(key);
-  EXPECT_NE(it, Reference().end()) << "missing fixture line " << key;
-  return it == Reference().end() ? empty : it->second;
+  const auto& table = Reference(file);
+  const auto it = table.find(key);
+  EXPECT_NE(it, table.end()) << "missing fixture line " << key;
+  return it == table.end() ? empty : it->second;
 }
 
 inline std::vector<ComplexValue> Pairs(const std::vector<double>& v, std::size_t from = 0) {
@@ -59,8 +63,9 @@ inline std::vector<ComplexValue> Pairs(const std::vector<double>& v, std::size_t
   return out;
 }
 
-inline Matrix<double> RealMatrix(const std::string& key) {
-  const std::vector<double>& v = ReferenceValues(key);
+inline Matrix<double> RealMatrix(const std::string& key,
+                                 const std::string& file = kLinalgReference) {
+  const std::vector<double>& v = ReferenceValues(key, file);
   Matrix<double> M;
   if (v.size() < 2) return M;
   M.rows = static_cast<std::int32_t>(v[0]);
@@ -69,8 +74,9 @@ inline Matrix<double> RealMatrix(const std::string& key) {
   return M;
 }
 
-inline Matrix<ComplexValue> ComplexMatrix(const std::string& key) {
-  const std::vector<double>& v = ReferenceValues(key);
+inline Matrix<ComplexValue> ComplexMatrix(const std::string& key,
+                                         const std::string& file = kLinalgReference) {
+  const std::vector<double>& v = ReferenceValues(key, file);
   Matrix<ComplexValue> M;
   if (v.size() < 2) return M;
   M.rows = static_cast<std::int32_t>(v[0]);

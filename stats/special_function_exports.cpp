@@ -1,0 +1,57 @@
+// Entry points of the special functions: one thin shim per export.
+//
+// Conventions shared by every shim of this file:
+// - A shim forwards to one routine (gamma.h, beta.h, incomplete_gamma.h and
+//   the files of the other families), reordering the arguments where the
+//   export's order differs; it tests nothing itself except its optional
+//   pointers.
+// - The result is returned by value; exports that write through pointers
+//   skip a null target (an export that returns a constant status still
+//   returns it).  A null input pointer selects the function named in the
+//   header (QenFunc307, QenFunc309).
+// - No status codes, no allocation, no state: errors show as NaN or an
+//   infinity after a MathErrorHook report inside the routine.
+//
+// Each family has its own section below; add a family's shims at the end of
+// its section, in export order, and its declarations to the matching
+// section of include/quenmath.h.
+#include <cstdint>
+
+#include "quenmath.h"
+#include "stats/beta.h"
+#include "stats/gamma.h"
+#include "stats/incomplete_gamma.h"
+
+extern "C" {
+
+/* ---- Gamma and beta family ---- */
+
+double QenFunc307(double a, double b, const double* x) {
+  return x == nullptr ? qen::BetaFunction(a, b)
+                      : qen::RegularizedIncompleteBeta(a, b, *x);
+}
+
+double QenFunc308(int32_t n) { return qen::Factorial(n); }
+
+double QenFunc309(double a, const double* x) {
+  return x == nullptr ? qen::GammaFunction(a)
+                      : qen::RegularizedLowerGamma(a, *x);
+}
+
+double QenFunc310(double a, double x) {
+  return qen::RegularizedUpperGamma(a, x);
+}
+
+double QenFunc311(int32_t n) { return qen::LogFactorial(n); }
+
+double QenFunc312(double x) { return qen::LogGamma(x); }
+
+double QenFunc313(double x) { return qen::Digamma(x); }
+
+double QenFunc314(double x) { return qen::StirlingGamma(x); }
+
+/* ---- Error functions, integrals and elliptic functions ---- */
+
+/* ---- Bessel, hypergeometric, Airy and Kelvin functions ---- */
+
+}  // extern "C"
