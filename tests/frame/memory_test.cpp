@@ -58,7 +58,9 @@ TEST(NonFiniteTests, EveryPositionOfLongerArrays) {
         x[i] = bad;
         EXPECT_EQ(RealArrayHasNonFinite(x.data(), n), 1) << n << " " << i << " " << bad;
         EXPECT_EQ(RealArrayHasNonFinite(x.data(), i), 0) << n << " " << i;
-        EXPECT_EQ(ComplexArrayHasNonFinite(x.data(), (i + 2) / 2), 1) << n << " " << i;
+        if (i / 2 + 1 <= n / 2) {
+          EXPECT_EQ(ComplexArrayHasNonFinite(x.data(), i / 2 + 1), 1) << n << " " << i;
+        }
         x[i] = kept;
       }
     }
