@@ -16,6 +16,7 @@
 #include "quenmath.h"
 #include "signal/cosine_windows.h"
 #include "signal/parametric_windows.h"
+#include "signal/piecewise_windows.h"
 #include "signal/window_by_code.h"
 #include "signal/window_codes.h"
 #include "signal/window_constants.h"
@@ -71,10 +72,12 @@ const std::vector<Reference>& References() {
 }
 
 // Error allowed against scipy: rounding of the rotations for the cosine
-// sums, the truncated I0 series for Kaiser.
+// sums, the truncated I0 series for Kaiser; for Dolph-Chebyshev the
+// rounding of T_(m-1) of order m - 1 and of the cancelling sum of terms up
+// to the ratio r (1e6 at 120 dB), about 1e-12 at n = 1000.
 double Tolerance(std::int32_t code) {
   if (code == kWindowKaiser) return 2e-10;
-  if (code == kWindowChebyshev) return 1e-12;
+  if (code == kWindowChebyshev) return 3e-12;
   return 1e-13;
 }
 
@@ -159,6 +162,24 @@ TEST(Windows, ParzenAndWelchFollowTheirClosedForms) {
         for (std::int32_t k = 0; k < n - 1; ++k) EXPECT_EQ(s[k], p[k]);
         EXPECT_EQ(s[n - 1], p[0]);
       }
+    }
+  }
+}
+
+TEST(Windows, PolynomialWindowsWriteASeparateOutput) {
+  using Apply = StatusCode (*)(double*, std::int32_t, double*);
+  const Apply routines[] = {ApplyBartlettHannWindow, ApplyBohmanWindow, ApplyParzenWindow,
+                            ApplyWelchWindow};
+  for (Apply apply : routines) {
+    for (std::int32_t n : {1, 2, 9, 10}) {
+      std::vector<double> x = Samples(n);
+      const std::vector<double> before = x;
+      std::vector<double> out(n, kNaN);
+      ASSERT_EQ(apply(x.data(), n, out.data()), kSuccess);
+      EXPECT_EQ(x, before);
+      std::vector<double> inPlace = x;
+      ASSERT_EQ(apply(inPlace.data(), n, nullptr), kSuccess);
+      EXPECT_EQ(out, inPlace) << n;
     }
   }
 }
