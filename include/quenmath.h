@@ -603,6 +603,52 @@ QEN_API StatusCode QenFunc99(int32_t type, int32_t order, double fs, double fLow
                              double fHigh, double attenuation, double* a, int32_t aLen,
                              double* b, int32_t bLen);
 
+/* One-shot filters: design and filter x in one call from zero initial
+ * conditions, each section run over the whole array in direct form I;
+ * nothing is kept.  The result goes to y, or over x when y is null (x is
+ * therefore not const); y may be x.  fc is the lowpass or highpass cut-off;
+ * fc = fs/2 and fHigh = fs/2 are accepted.  Checks in order: -20003 n < 1;
+ * -20021 order < 1; -20023 an edge or fs <= 0; -20024 ripple <= 0; -20025
+ * attenuation <= 0; -20028 ripple >= attenuation; -20023 fHigh <= fLow;
+ * -20020 fc or fHigh above fs/2.  Nothing is written on failure. */
+
+/* Butterworth lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc21(double* x, int32_t n, double fs, double fc, int32_t order,
+                             double* y);
+QEN_API StatusCode QenFunc20(double* x, int32_t n, double fs, double fc, int32_t order,
+                             double* y);
+QEN_API StatusCode QenFunc16(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             int32_t order, double* y);
+QEN_API StatusCode QenFunc17(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             int32_t order, double* y);
+/* Chebyshev lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc27(double* x, int32_t n, double fs, double fc, double ripple,
+                             int32_t order, double* y);
+QEN_API StatusCode QenFunc26(double* x, int32_t n, double fs, double fc, double ripple,
+                             int32_t order, double* y);
+QEN_API StatusCode QenFunc22(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, int32_t order, double* y);
+QEN_API StatusCode QenFunc23(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, int32_t order, double* y);
+/* Elliptic lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc64(double* x, int32_t n, double fs, double fc, double ripple,
+                             double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc63(double* x, int32_t n, double fs, double fc, double ripple,
+                             double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc59(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc60(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, double attenuation, int32_t order, double* y);
+/* Inverse Chebyshev lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc101(double* x, int32_t n, double fs, double fc,
+                              double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc100(double* x, int32_t n, double fs, double fc,
+                              double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc96(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc97(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double attenuation, int32_t order, double* y);
+
 /* ---- Windows ------------------------------------------------------------ */
 /*
  * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the
@@ -751,6 +797,35 @@ QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_
                              double* y);
 QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
                               ComplexValue* y);
+
+/* ---- Direct-form filtering with caller-held state --------------------- */
+/*
+ * y[i] = (sum_{j<nb} b[j] x[i-j] - sum_{1<=j<na} a[j] y[i-j]) / a[0], the
+ * values before the block coming from state arrays that the caller keeps
+ * between calls: bState holds the last nb-1 inputs and aState the last na-1
+ * outputs, oldest first (zeros: a filter at rest).  The library rewrites
+ * them on every call, so a signal filtered in blocks of any sizes gives the
+ * output of one call.  Complex data (interleaved) takes the real
+ * coefficients on both parts.  y may be x; x, b and y must not be null, nor
+ * bState when nb > 1.  a[0] = 0 is not refused (infinite or NaN outputs).
+ */
+
+/* FIR filtering.  -20003 when nb < 1 or n < 1; -20001 when the copy of the
+ * last min(n, nb-1) inputs cannot be had; nothing written on failure. */
+QEN_API StatusCode QenFunc352(const double* x, int32_t n, const double* b, double* bState,
+                              int32_t nb, double* y);
+QEN_API StatusCode QenFunc353(const ComplexValue* x, int32_t n, const double* b,
+                              ComplexValue* bState, int32_t nb, ComplexValue* y);
+/* IIR filtering.  When na < 1 or a or aState is null (either may be), the
+ * call is FIR filtering of x with b (a ignored, a[0] included); otherwise
+ * -20003 when nb < 1 or n < 1, nothing written.  With na = 1 the outputs are
+ * divided by a[0] and aState (non-null, no values) is not touched. */
+QEN_API StatusCode QenFunc92(const double* x, int32_t n, const double* a, double* aState,
+                             int32_t na, const double* b, double* bState, int32_t nb,
+                             double* y);
+QEN_API StatusCode QenFunc354(const ComplexValue* x, int32_t n, const double* a,
+                              ComplexValue* aState, int32_t na, const double* b,
+                              ComplexValue* bState, int32_t nb, ComplexValue* y);
 
 /* ---- Descriptive statistics ------------------------------------------ */
 /*
@@ -1344,6 +1419,61 @@ QEN_API StatusCode QenFunc246(const double* A, int32_t m, int32_t n, int32_t siz
 QEN_API StatusCode QenFunc247(const ComplexValue* A, int32_t m, int32_t n,
                               int32_t size, ComplexValue* U, double* S,
                               ComplexValue* V);
+
+/* ---- Linear systems -------------------------------------------------- */
+/*
+ * A x = b and A X = B with row-major A; B (m x nrhs) and X (n x nrhs) are
+ * row-major with one column per right-hand side.  Where x or X may be
+ * null, the solution replaces b or B.  On an error the solution is not
+ * written, except as said for QenFunc11 and QenFunc82.
+ *
+ * matrixType of QenFunc197, 241, 218 and 242:
+ *   0 general: the minimum-norm least-squares solution (real: LAPACK dgelsd
+ *     with singular values below max(m, n) * DBL_EPSILON * s_max dropped;
+ *     complex: through the SVD with the same threshold).  X must not be
+ *     null (-20008).  A rank below min(m, n) gives the warning 20001 with
+ *     the solution.  -20003 for m, n or nrhs < 1 (complex: nrhs is not
+ *     tested first: nrhs = 0 writes nothing and returns 0 or 20001, a
+ *     negative nrhs gives -20003 after the SVD), -20068 for an infinite or
+ *     NaN element of A or B, -20062 when the SVD does not converge.
+ *   1 positive definite (symmetric or Hermitian): only the lower triangle
+ *     of A is read.  -20040 for m != n, -20003, -20068, -20071 when A is not
+ *     positive definite.
+ *   2 lower, 3 upper triangular: only that triangle is read.  -20040 for
+ *     m != n, -20003, -20068, -20041 for a diagonal element at or below
+ *     DBL_EPSILON times the largest magnitude in the triangle.
+ *   Another type gives -20061 before anything else.  Every path may give
+ *   -20001 when scratch cannot be had.
+ */
+
+/* Back substitution U x = b, U upper triangular (only its upper triangle is
+ * read); x may be null.  -20041 for a diagonal element exactly 0, with x
+ * (b copied into it first) solved below that row. */
+QEN_API StatusCode QenFunc11(const double* U, double* b, int32_t n, double* x);
+/* Forward substitution x = solution of L x = P b, L unit lower triangular
+ * (diagonal and upper part not read), P the exchanges of the 0-based pivot
+ * vector applied in order; x may be null.  -20017 when a pivot lies outside
+ * 0 .. n-1, with b and x untouched. */
+QEN_API StatusCode QenFunc82(const double* L, double* b, int32_t n, double* x,
+                             const int32_t* pivots);
+/* A x = b by LU with partial pivoting; x may be null.  -20041 for a
+ * singular A (b has been copied into x then). */
+QEN_API StatusCode QenFunc114(const double* A, double* b, int32_t n, double* x);
+/* A (m x n) x = b (m) by matrixType; x (n) may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc197(const double* A, int32_t m, int32_t n, double* b,
+                              int32_t matrixType, double* x);
+/* A X = B for nrhs right-hand sides by matrixType; X may be null for types
+ * 1 to 3. */
+QEN_API StatusCode QenFunc241(const double* A, int32_t m, int32_t n,
+                              int32_t matrixType, double* B, int32_t nrhs,
+                              double* X);
+/* Complex A x = b by matrixType; x may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc218(const ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* b, int32_t matrixType, ComplexValue* x);
+/* Complex A X = B by matrixType; X may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc242(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t matrixType, ComplexValue* B, int32_t nrhs,
+                              ComplexValue* X);
 
 #ifdef __cplusplus
 } /* extern "C" */
