@@ -1181,6 +1181,40 @@ QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
                               double firstSlope, double lastSlope,
                               double* y2);
 
+/* ---- Probability distributions ---------------------------------------- */
+/*
+ * Cumulative probabilities P(X <= x) and their inverses; the result is
+ * written through the last pointer, which must be valid.  Degrees of
+ * freedom below 1 give -20052 and a probability outside [0, 1] -20053, the
+ * result untouched.  The t, F and chi-square inverses bisect the
+ * probability down to a bracket 1e-4 wide and return its lower end.
+ */
+
+/* Standard normal, the approximation 26.2.16 of Abramowitz and Stegun
+ * (absolute error about 1e-5).  Always 0. */
+QEN_API StatusCode QenFunc134(double x, double* p);
+/* Student t with dof degrees of freedom; a NaN t: NaN and -20104. */
+QEN_API StatusCode QenFunc181(double t, int32_t dof, double* p);
+/* F with (dof1, dof2) degrees of freedom; 0 for f <= 0; a NaN f: NaN and
+ * -20104. */
+QEN_API StatusCode QenFunc83(double f, int32_t dof1, int32_t dof2, double* p);
+/* Chi-square with dof degrees of freedom; 0 for x <= 0; NaN for a NaN x. */
+QEN_API StatusCode QenFunc190(double x, int32_t dof, double* p);
+/* Inverse standard normal, the approximation 26.2.23 of Abramowitz and
+ * Stegun (absolute error about 4.5e-4): -inf at 0, +inf at 1; a NaN p gives
+ * NaN with status 0. */
+QEN_API StatusCode QenFunc106(double p, double* x);
+/* Inverse Student t on [-10000, 10000]: -inf at p = 0, +inf at p = 1.
+ * Checks: dof (-20052), a NaN p (NaN and -20104), then p (-20053). */
+QEN_API StatusCode QenFunc107(double p, int32_t dof, double* t);
+/* Inverse F on [1e-6, 10000]: 0 at p = 0, +inf at p = 1.  Checks: dof1 and
+ * dof2 (-20052), a NaN p (NaN and -20104), then p (-20053). */
+QEN_API StatusCode QenFunc104(double p, int32_t dof1, int32_t dof2, double* f);
+/* Inverse chi-square on [0, hi], hi the first multiple of 5000 that the
+ * quantile does not exceed: 0 at p = 0, +inf at p = 1.  Checks: a NaN p
+ * (NaN and -20104), p (-20053), then dof (-20052). */
+QEN_API StatusCode QenFunc108(double p, int32_t dof, double* x);
+
 /* ---- Special functions ------------------------------------------------ */
 /*
  * Scalar functions of real arguments.  They return their value (the
