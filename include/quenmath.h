@@ -1297,6 +1297,61 @@ QEN_API StatusCode QenFunc247(const ComplexValue* A, int32_t m, int32_t n,
                               int32_t size, ComplexValue* U, double* S,
                               ComplexValue* V);
 
+/* ---- Linear systems -------------------------------------------------- */
+/*
+ * A x = b and A X = B with row-major A; B (m x nrhs) and X (n x nrhs) are
+ * row-major with one column per right-hand side.  Where x or X may be
+ * null, the solution replaces b or B.  On an error the solution is not
+ * written, except as said for QenFunc11 and QenFunc82.
+ *
+ * matrixType of QenFunc197, 241, 218 and 242:
+ *   0 general: the minimum-norm least-squares solution (real: LAPACK dgelsd
+ *     with singular values below max(m, n) * DBL_EPSILON * s_max dropped;
+ *     complex: through the SVD with the same threshold).  X must not be
+ *     null (-20008).  A rank below min(m, n) gives the warning 20001 with
+ *     the solution.  -20003 for m, n or nrhs < 1 (complex: nrhs is not
+ *     tested first: nrhs = 0 writes nothing and returns 0 or 20001, a
+ *     negative nrhs gives -20003 after the SVD), -20068 for an infinite or
+ *     NaN element of A or B, -20062 when the SVD does not converge.
+ *   1 positive definite (symmetric or Hermitian): only the lower triangle
+ *     of A is read.  -20040 for m != n, -20003, -20068, -20071 when A is not
+ *     positive definite.
+ *   2 lower, 3 upper triangular: only that triangle is read.  -20040 for
+ *     m != n, -20003, -20068, -20041 for a diagonal element at or below
+ *     DBL_EPSILON times the largest magnitude in the triangle.
+ *   Another type gives -20061 before anything else.  Every path may give
+ *   -20001 when scratch cannot be had.
+ */
+
+/* Back substitution U x = b, U upper triangular (only its upper triangle is
+ * read); x may be null.  -20041 for a diagonal element exactly 0, with x
+ * (b copied into it first) solved below that row. */
+QEN_API StatusCode QenFunc11(const double* U, double* b, int32_t n, double* x);
+/* Forward substitution x = solution of L x = P b, L unit lower triangular
+ * (diagonal and upper part not read), P the exchanges of the 0-based pivot
+ * vector applied in order; x may be null.  -20017 when a pivot lies outside
+ * 0 .. n-1, with b and x untouched. */
+QEN_API StatusCode QenFunc82(const double* L, double* b, int32_t n, double* x,
+                             const int32_t* pivots);
+/* A x = b by LU with partial pivoting; x may be null.  -20041 for a
+ * singular A (b has been copied into x then). */
+QEN_API StatusCode QenFunc114(const double* A, double* b, int32_t n, double* x);
+/* A (m x n) x = b (m) by matrixType; x (n) may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc197(const double* A, int32_t m, int32_t n, double* b,
+                              int32_t matrixType, double* x);
+/* A X = B for nrhs right-hand sides by matrixType; X may be null for types
+ * 1 to 3. */
+QEN_API StatusCode QenFunc241(const double* A, int32_t m, int32_t n,
+                              int32_t matrixType, double* B, int32_t nrhs,
+                              double* X);
+/* Complex A x = b by matrixType; x may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc218(const ComplexValue* A, int32_t m, int32_t n,
+                              ComplexValue* b, int32_t matrixType, ComplexValue* x);
+/* Complex A X = B by matrixType; X may be null for types 1 to 3. */
+QEN_API StatusCode QenFunc242(const ComplexValue* A, int32_t m, int32_t n,
+                              int32_t matrixType, ComplexValue* B, int32_t nrhs,
+                              ComplexValue* X);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

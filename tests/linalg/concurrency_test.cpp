@@ -63,13 +63,29 @@ std::vector<Job> Jobs() {
     return QenFunc229(const_cast<ComplexValue*>(Zc), 12, 9, -1.0,
                       reinterpret_cast<ComplexValue*>(out->data()));
   });
+  jobs.push_back([](std::vector<double>* out) {
+    // Least squares, 40 x 30 with two right-hand sides taken from B.
+    out->assign(30 * 2, 0.0);
+    std::vector<double> rhs(B.begin(), B.begin() + 40 * 2);
+    return QenFunc241(A.data(), 40, 30, 0, rhs.data(), 2, out->data());
+  });
+  jobs.push_back([](std::vector<double>* out) {
+    // LU solve of the leading 20 x 20 block of A read as 20 x 20.
+    out->assign(20, 0.0);
+    std::vector<double> b(B.begin(), B.begin() + 20);
+    return QenFunc114(A.data(), b.data(), 20, out->data());
+  });
   return jobs;
 }
 
 TEST(LinalgConcurrency, ThreadsMatchSerialResults) {
   const std::vector<Job> jobs = Jobs();
   std::vector<std::vector<double>> serial(jobs.size());
-  for (std::size_t j = 0; j < jobs.size(); ++j) ASSERT_EQ(jobs[j](&serial[j]), kSuccess);
+  std::vector<StatusCode> statuses(jobs.size());
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    statuses[j] = jobs[j](&serial[j]);
+    ASSERT_GE(statuses[j], 0) << "job " << j;
+  }
 
   constexpr int kThreads = 6;
   constexpr int kRounds = 8;
@@ -82,7 +98,7 @@ TEST(LinalgConcurrency, ThreadsMatchSerialResults) {
       for (int round = 0; round < kRounds; ++round) {
         for (std::size_t j = 0; j < jobs.size(); ++j) {
           const std::size_t which = (j + t + round) % jobs.size();
-          if (jobs[which](&results[t][which]) != kSuccess) ++failures[t];
+          if (jobs[which](&results[t][which]) != statuses[which]) ++failures[t];
           if (results[t][which] != serial[which]) ++failures[t];
         }
       }
