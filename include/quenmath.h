@@ -752,6 +752,35 @@ QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_
 QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
                               ComplexValue* y);
 
+/* ---- Direct-form filtering with caller-held state --------------------- */
+/*
+ * y[i] = (sum_{j<nb} b[j] x[i-j] - sum_{1<=j<na} a[j] y[i-j]) / a[0], the
+ * values before the block coming from state arrays that the caller keeps
+ * between calls: bState holds the last nb-1 inputs and aState the last na-1
+ * outputs, oldest first (zeros: a filter at rest).  The library rewrites
+ * them on every call, so a signal filtered in blocks of any sizes gives the
+ * output of one call.  Complex data (interleaved) takes the real
+ * coefficients on both parts.  y may be x; x, b and y must not be null, nor
+ * bState when nb > 1.  a[0] = 0 is not refused (infinite or NaN outputs).
+ */
+
+/* FIR filtering.  -20003 when nb < 1 or n < 1; -20001 when the copy of the
+ * last min(n, nb-1) inputs cannot be had; nothing written on failure. */
+QEN_API StatusCode QenFunc352(const double* x, int32_t n, const double* b, double* bState,
+                              int32_t nb, double* y);
+QEN_API StatusCode QenFunc353(const ComplexValue* x, int32_t n, const double* b,
+                              ComplexValue* bState, int32_t nb, ComplexValue* y);
+/* IIR filtering.  When na < 1 or a or aState is null (either may be), the
+ * call is FIR filtering of x with b (a ignored, a[0] included); otherwise
+ * -20003 when nb < 1 or n < 1, nothing written.  With na = 1 the outputs are
+ * divided by a[0] and aState (non-null, no values) is not touched. */
+QEN_API StatusCode QenFunc92(const double* x, int32_t n, const double* a, double* aState,
+                             int32_t na, const double* b, double* bState, int32_t nb,
+                             double* y);
+QEN_API StatusCode QenFunc354(const ComplexValue* x, int32_t n, const double* a,
+                              ComplexValue* aState, int32_t na, const double* b,
+                              ComplexValue* bState, int32_t nb, ComplexValue* y);
+
 /* ---- Descriptive statistics ------------------------------------------ */
 /*
  * Population forms (divisor n).  -20003 when n < 1, with the outputs
