@@ -46,32 +46,46 @@ StatusCode ApplyChebyshevWindow(double* x, std::int32_t n, double r,
   if (n == 1) return kSuccess;
   const std::int64_t m = symmetric != 0 ? n : static_cast<std::int64_t>(n) + 1;
   const std::int64_t terms = (m - 1) / 2;
-  // t[j-1] = T_(m-1)(x0 cos(pi j / m)), then w[0 .. terms] (the half of the
-  // window up to its centre).
+  // Every cosine the window needs is cos(pi q / m) for an integer q, taken
+  // from a table of q = 0 .. m (the rest by symmetry): exact argument
+  // reduction, and no cosine call in the double sum.  Then
+  // t[j-1] = T_(m-1)(x0 cos(pi j / m)) and w[0 .. terms], the half of the
+  // window up to its centre.
   double* block = nullptr;
-  const StatusCode status = AllocateArray(&block, 2 * terms + 1);
+  const StatusCode status = AllocateArray(&block, (m + 1) + terms + (terms + 1));
   if (status != kSuccess) return status;
-  double* t = block;
-  double* w = block + terms;
+  double* table = block;
+  double* t = table + (m + 1);
+  double* w = t + terms;
+  const double md = static_cast<double>(m);
+  for (std::int64_t q = 0; q <= m; ++q) {
+    table[q] = std::cos(std::numbers::pi * static_cast<double>(q) / md);
+  }
+  // cos(pi q / m) for 0 <= q < 2m.
+  const auto cosine = [table, m](std::int64_t q) {
+    return q <= m ? table[q] : table[2 * m - q];
+  };
 
   const double order = static_cast<double>(m - 1);
   const double x0 = std::cosh(AcoshValue(r) / order);
-  const double md = static_cast<double>(m);
   for (std::int64_t j = 1; j <= terms; ++j) {
-    const double arg =
-        x0 * std::cos(std::numbers::pi * static_cast<double>(j) / md);
+    const double arg = x0 * table[j];
     t[j - 1] = std::fabs(arg) <= 1.0 ? std::cos(order * std::acos(arg))
                                      : std::cosh(order * AcoshValue(arg));
   }
 
-  const double centre = order / 2.0;
+  // cos(2 pi j (i - c) / m) with c = (m - 1)/2 is cos(pi q / m) for
+  // q = j (2i - m + 1) mod 2m, stepped by (2i - m + 1) mod 2m per term.
+  const std::int64_t period = 2 * m;
   double peak = -std::numeric_limits<double>::infinity();
   for (std::int64_t i = 0; i <= terms; ++i) {
+    const std::int64_t step = ((2 * i - m + 1) % period + period) % period;
+    std::int64_t q = 0;
     double sum = 0.0;
     for (std::int64_t j = 1; j <= terms; ++j) {
-      sum += t[j - 1] *
-             std::cos(2.0 * std::numbers::pi * static_cast<double>(j) *
-                      (static_cast<double>(i) - centre) / md);
+      q += step;
+      if (q >= period) q -= period;
+      sum += t[j - 1] * cosine(q);
     }
     w[i] = (r + 2.0 * sum) / md;
     if (w[i] > peak) peak = w[i];

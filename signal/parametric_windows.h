@@ -25,7 +25,7 @@ StatusCode ApplyKaiserWindow(double* x, std::int32_t n, double beta);
 // Dolph-Chebyshev with side-lobe amplitude ratio r (not dB), normalised to a
 // peak of 1; the symmetric form has m = n points, the periodic form (symmetric
 // = 0) uses the first n of m = n + 1.  n < 1: -20003; n == 1: 0 with x
-// unchanged; -20001 when the scratch of about m doubles cannot be had (x
+// unchanged; -20001 when the scratch of about 2m doubles cannot be had (x
 // unchanged).  r below 1 (or NaN) makes every sample NaN with status 0.
 StatusCode ApplyChebyshevWindow(double* x, std::int32_t n, double r,
                                 std::int32_t symmetric);

@@ -71,10 +71,12 @@ const std::vector<Reference>& References() {
 }
 
 // Error allowed against scipy: rounding of the rotations for the cosine
-// sums, the truncated I0 series for Kaiser.
+// sums, the truncated I0 series for Kaiser; for Dolph-Chebyshev the
+// rounding of T_(m-1) of order m - 1 and of the cancelling sum of terms up
+// to the ratio r (1e6 at 120 dB), about 1e-12 at n = 1000.
 double Tolerance(std::int32_t code) {
   if (code == kWindowKaiser) return 2e-10;
-  if (code == kWindowChebyshev) return 1e-12;
+  if (code == kWindowChebyshev) return 3e-12;
   return 1e-13;
 }
 

@@ -60,6 +60,11 @@ for sym in (0, 1):
             for p in values:
                 lines.append((sym, code, n, p, parametric(code, n, bool(sym), p)))
 
+# Long Dolph-Chebyshev windows with deep side lobes: the tails are small
+# differences of large terms.
+lines.append((0, 61, 1000, 120.0, parametric(61, 1000, False, 120.0)))
+lines.append((1, 61, 1001, 120.0, parametric(61, 1001, True, 120.0)))
+
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "window_fixtures.txt"), "w") as f:
     for sym, code, n, p, w in lines:
