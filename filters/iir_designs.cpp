@@ -3,14 +3,6 @@
 #include "filters/iir_filter_record.h"
 
 namespace qen {
-namespace {
-
-bool TakesRipple(IIRFamily family) {
-  return family == IIRFamily::kChebyshev || family == IIRFamily::kElliptic;
-}
-
-}  // namespace
-
 StatusCode DesignIIRFilter(IIRFamily family, double fs, double fLow,
                            double fHigh, double ripple, double attenuation,
                            IIRFilter* filter) {
@@ -27,7 +19,7 @@ StatusCode DesignIIRFilter(IIRFamily family, double fs, double fLow,
     return kAttenuationNotPositive;
   }
   if (fHigh > fs / 2.0 || fLow > fs / 2.0) return kCutoffRange;
-  if (TakesRipple(family)) {
+  if (IIRFamilyTakesRipple(family)) {
     if (ripple <= 0.0) return kRippleNotPositive;
     if (family == IIRFamily::kElliptic) {
       if (attenuation <= 0.0) return kAttenuationNotPositive;

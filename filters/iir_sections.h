@@ -25,6 +25,14 @@ enum class IIRFamily {
   kElliptic,          // both
 };
 
+// Which of the dB parameters a family takes.
+inline bool IIRFamilyTakesRipple(IIRFamily family) {
+  return family == IIRFamily::kChebyshev || family == IIRFamily::kElliptic;
+}
+inline bool IIRFamilyTakesAttenuation(IIRFamily family) {
+  return family == IIRFamily::kElliptic || family == IIRFamily::kInverseChebyshev;
+}
+
 // What a design is made from.  For lowpass and highpass fLow is the cut-off
 // and fHigh is not used.  Ripple and attenuation in dB, used only by the
 // families that take them.

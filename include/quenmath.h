@@ -603,6 +603,52 @@ QEN_API StatusCode QenFunc99(int32_t type, int32_t order, double fs, double fLow
                              double fHigh, double attenuation, double* a, int32_t aLen,
                              double* b, int32_t bLen);
 
+/* One-shot filters: design and filter x in one call from zero initial
+ * conditions, each section run over the whole array in direct form I;
+ * nothing is kept.  The result goes to y, or over x when y is null (x is
+ * therefore not const); y may be x.  fc is the lowpass or highpass cut-off;
+ * fc = fs/2 and fHigh = fs/2 are accepted.  Checks in order: -20003 n < 1;
+ * -20021 order < 1; -20023 an edge or fs <= 0; -20024 ripple <= 0; -20025
+ * attenuation <= 0; -20028 ripple >= attenuation; -20023 fHigh <= fLow;
+ * -20020 fc or fHigh above fs/2.  Nothing is written on failure. */
+
+/* Butterworth lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc21(double* x, int32_t n, double fs, double fc, int32_t order,
+                             double* y);
+QEN_API StatusCode QenFunc20(double* x, int32_t n, double fs, double fc, int32_t order,
+                             double* y);
+QEN_API StatusCode QenFunc16(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             int32_t order, double* y);
+QEN_API StatusCode QenFunc17(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             int32_t order, double* y);
+/* Chebyshev lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc27(double* x, int32_t n, double fs, double fc, double ripple,
+                             int32_t order, double* y);
+QEN_API StatusCode QenFunc26(double* x, int32_t n, double fs, double fc, double ripple,
+                             int32_t order, double* y);
+QEN_API StatusCode QenFunc22(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, int32_t order, double* y);
+QEN_API StatusCode QenFunc23(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, int32_t order, double* y);
+/* Elliptic lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc64(double* x, int32_t n, double fs, double fc, double ripple,
+                             double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc63(double* x, int32_t n, double fs, double fc, double ripple,
+                             double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc59(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc60(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double ripple, double attenuation, int32_t order, double* y);
+/* Inverse Chebyshev lowpass, highpass, bandpass, bandstop. */
+QEN_API StatusCode QenFunc101(double* x, int32_t n, double fs, double fc,
+                              double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc100(double* x, int32_t n, double fs, double fc,
+                              double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc96(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double attenuation, int32_t order, double* y);
+QEN_API StatusCode QenFunc97(double* x, int32_t n, double fs, double fLow, double fHigh,
+                             double attenuation, int32_t order, double* y);
+
 /* ---- Windows ------------------------------------------------------------ */
 /*
  * Every window multiplies x[0 .. n-1] in place.  All but QenFunc281 use the

@@ -24,6 +24,9 @@ Writes iir_fixtures.txt, one "key v1 v2 ..." line per value set:
                               fourth-order (a1..a4 b0..b4) sections, then
   fx ... / fy ...             an input and its output through the cascade
                               (sosfilt, or lfilter section by section)
+  oneshot family type order fs fLow fHigh ripple attenuation
+  fy ...                      the first fx above through scipy's design
+                              (sosfilt)
 Run with /usr/bin/python3 (numpy, scipy, mpmath from Debian) from this folder.
 """
 import math
@@ -169,6 +172,22 @@ for i in range(0, len(sos), 2):
 line("sos4", sections)
 line("fx", x)
 line("fy", y)
+
+# One-shot filters: scipy's designs run over the first input by sosfilt.
+for family, ftype, order, fl, fh in [("butter", 0, 4, 120.0, 0.0), ("cheby1", 2, 4, 100.0, 250.0),
+                                     ("ellip", 3, 3, 150.0, 300.0), ("cheby2", 1, 5, 200.0, 0.0),
+                                     ("cheby1", 0, 3, 120.0, 0.0), ("ellip", 1, 6, 200.0, 0.0)]:
+    wn = fl if ftype < 2 else [fl, fh]
+    if family == "butter":
+        sos = signal.butter(order, wn, BTYPE[ftype], output="sos", fs=FS)
+    elif family == "cheby1":
+        sos = signal.cheby1(order, RIPPLE, wn, BTYPE[ftype], output="sos", fs=FS)
+    elif family == "cheby2":
+        sos = signal.cheby2(order, ATTEN, wn, BTYPE[ftype], output="sos", fs=FS)
+    else:
+        sos = signal.ellip(order, RIPPLE, ATTEN, wn, BTYPE[ftype], output="sos", fs=FS)
+    line("oneshot", [FAMILIES.index(family), ftype, order, FS, fl, fh, RIPPLE, ATTEN])
+    line("fy", signal.sosfilt(sos, x))
 
 with open("iir_fixtures.txt", "w") as f:
     f.write("\n".join(out) + "\n")
