@@ -9,11 +9,14 @@ namespace {
 // out[k] = x[k] w(k) and out[n-k] = x[n-k] w(k) for k = 0 .. n/2, with w(k)
 // evaluated once for each mirrored pair.
 template <typename Weight>
-StatusCode ApplyMirroredWindow(const double* x, std::int32_t n, double* out,
+StatusCode ApplyMirroredWindow(double* x, std::int32_t n, double* out,
                                Weight weight) {
   if (n < 1) return kSamplesNotPositive;
-  if (n == 1) return kSuccess;
-  double* y = out != nullptr ? out : const_cast<double*>(x);
+  double* y = out != nullptr ? out : x;
+  if (n == 1) {
+    y[0] = x[0];  // the one-point window is 1
+    return kSuccess;
+  }
   y[0] = x[0] * 0.0;
   for (std::int32_t k = 1; k <= n / 2; ++k) {
     const double w = weight(k);
@@ -40,7 +43,7 @@ StatusCode ApplyTriangleWindow(double* x, std::int32_t n) {
   return kSuccess;
 }
 
-StatusCode ApplyBartlettHannWindow(const double* x, std::int32_t n,
+StatusCode ApplyBartlettHannWindow(double* x, std::int32_t n,
                                    double* out) {
   return ApplyMirroredWindow(x, n, out, [n](std::int32_t k) {
     return 0.62 - 0.48 * std::fabs(static_cast<double>(k) / n - 0.5) -
@@ -48,7 +51,7 @@ StatusCode ApplyBartlettHannWindow(const double* x, std::int32_t n,
   });
 }
 
-StatusCode ApplyBohmanWindow(const double* x, std::int32_t n, double* out) {
+StatusCode ApplyBohmanWindow(double* x, std::int32_t n, double* out) {
   return ApplyMirroredWindow(x, n, out, [n](std::int32_t k) {
     if (2 * k == n) return 1.0;
     const double t = Angle(k, n);
@@ -56,7 +59,7 @@ StatusCode ApplyBohmanWindow(const double* x, std::int32_t n, double* out) {
   });
 }
 
-StatusCode ApplyParzenWindow(const double* x, std::int32_t n, double* out) {
+StatusCode ApplyParzenWindow(double* x, std::int32_t n, double* out) {
   const double half = n / 2.0;
   return ApplyMirroredWindow(x, n, out, [half](std::int32_t k) {
     const double q = std::fabs(k - half) / half;
@@ -68,7 +71,7 @@ StatusCode ApplyParzenWindow(const double* x, std::int32_t n, double* out) {
   });
 }
 
-StatusCode ApplyWelchWindow(const double* x, std::int32_t n, double* out) {
+StatusCode ApplyWelchWindow(double* x, std::int32_t n, double* out) {
   const double half = n / 2.0;
   return ApplyMirroredWindow(x, n, out, [half](std::int32_t k) {
     const double q = (k - half) / half;

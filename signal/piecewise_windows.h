@@ -20,10 +20,11 @@ StatusCode ApplyTriangleWindow(double* x, std::int32_t n);
 //                  1 - 6 (d/L)^2 + 6 (d/L)^3,
 //   Welch          L = n/2: 1 - ((k - L)/L)^2,
 // each with w[0] = 0 and, for even n, w[n/2] = 1 (Bartlett-Hann reaches 1
-// there by its formula).  n < 1: -20003; n == 1: 0 with nothing written.
-StatusCode ApplyBartlettHannWindow(const double* x, std::int32_t n, double* out);
-StatusCode ApplyBohmanWindow(const double* x, std::int32_t n, double* out);
-StatusCode ApplyParzenWindow(const double* x, std::int32_t n, double* out);
-StatusCode ApplyWelchWindow(const double* x, std::int32_t n, double* out);
+// there by its formula).  n < 1: -20003; n == 1: out[0] = x[0] (the
+// one-point window is 1).
+StatusCode ApplyBartlettHannWindow(double* x, std::int32_t n, double* out);
+StatusCode ApplyBohmanWindow(double* x, std::int32_t n, double* out);
+StatusCode ApplyParzenWindow(double* x, std::int32_t n, double* out);
+StatusCode ApplyWelchWindow(double* x, std::int32_t n, double* out);
 
 }  // namespace qen

@@ -16,6 +16,7 @@
 #include "quenmath.h"
 #include "signal/cosine_windows.h"
 #include "signal/parametric_windows.h"
+#include "signal/piecewise_windows.h"
 #include "signal/window_by_code.h"
 #include "signal/window_codes.h"
 #include "signal/window_constants.h"
@@ -161,6 +162,24 @@ TEST(Windows, ParzenAndWelchFollowTheirClosedForms) {
         for (std::int32_t k = 0; k < n - 1; ++k) EXPECT_EQ(s[k], p[k]);
         EXPECT_EQ(s[n - 1], p[0]);
       }
+    }
+  }
+}
+
+TEST(Windows, PolynomialWindowsWriteASeparateOutput) {
+  using Apply = StatusCode (*)(double*, std::int32_t, double*);
+  const Apply routines[] = {ApplyBartlettHannWindow, ApplyBohmanWindow, ApplyParzenWindow,
+                            ApplyWelchWindow};
+  for (Apply apply : routines) {
+    for (std::int32_t n : {1, 2, 9, 10}) {
+      std::vector<double> x = Samples(n);
+      const std::vector<double> before = x;
+      std::vector<double> out(n, kNaN);
+      ASSERT_EQ(apply(x.data(), n, out.data()), kSuccess);
+      EXPECT_EQ(x, before);
+      std::vector<double> inPlace = x;
+      ASSERT_EQ(apply(inPlace.data(), n, nullptr), kSuccess);
+      EXPECT_EQ(out, inPlace) << n;
     }
   }
 }
