@@ -1,7 +1,9 @@
 /* A host program of quenmath: loads the library, shows what it can say,
  * generates a test signal and finds the strongest bins of its power
- * spectrum. */
+ * spectrum, then measures a distorted tone: its window, its amplitude and
+ * phase spectrum and its harmonic distortion. */
 #include <quenmath.h>
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -25,6 +27,73 @@ static void PlotSample(int index, double value) {
   if (position > kPlotWidth - 1) position = kPlotWidth - 1;
   line[(int)(position + 0.5)] = '*';
   printf("  %3d %7.3f %s\n", index, value, line);
+}
+
+/* The road of one measurement: 1000 samples at 1 kHz of a 100.4 Hz tone
+ * (between bins) of amplitude 1 with its 2nd and 3rd harmonics at 5 % and
+ * 2 % and a little seeded noise; the scaled Hann window with its constants;
+ * the strongest bins of the amplitude and phase spectrum; the harmonics with
+ * THD and THD plus noise. */
+static int MeasureDistortedTone(void) {
+  static double x[kSamples], part[kSamples], windowed[kSamples];
+  static double amplitude[kSamples / 2], phase[kSamples / 2];
+  const double fs = 1000.0, f1 = 100.4;
+  const double levels[3] = {1.0, 0.05, 0.02};
+  if (Failed("clear", QenFunc29(x, kSamples))) return 1;
+  for (int h = 0; h < 3; ++h) {
+    double startPhase = 30.0 * h;
+    if (Failed("harmonic", QenFunc159(kSamples, levels[h], (h + 1) * f1 / fs, &startPhase,
+                                      part)) ||
+        Failed("sum", QenFunc3(x, part, kSamples, x))) {
+      return 1;
+    }
+  }
+  if (Failed("noise", QenFunc84(kSamples, 0.001, 23, part)) ||
+      Failed("sum", QenFunc3(x, part, kSamples, x))) {
+    return 1;
+  }
+  printf("\nA %.1f Hz tone with 5 %% 2nd and 2 %% 3rd harmonics, %d samples at %.0f Hz:\n",
+         f1, kSamples, fs);
+
+  memcpy(windowed, x, sizeof x);
+  WindowConstants constants;
+  if (Failed("Hann window", QenFunc337(windowed, kSamples, 1, 0.0, &constants))) return 1;
+  printf("  scaled Hann window: ENBW %.3f bins, coherent gain %.3f\n", constants.enbw,
+         constants.coherentGain);
+
+  double df = 0.0;
+  if (Failed("amplitude spectrum",
+             QenFunc5(windowed, kSamples, 0, 1.0 / fs, amplitude, phase, &df))) {
+    return 1;
+  }
+  printf("  amplitude and phase spectrum, strongest peaks (df = %.1f Hz):\n", df);
+  int shown[3];
+  for (int s = 0; s < 3; ++s) {
+    int best = -1;
+    for (int k = 1; k + 1 < kSamples / 2; ++k) {
+      int taken = amplitude[k] < amplitude[k - 1] || amplitude[k] < amplitude[k + 1];
+      for (int u = 0; u < s; ++u) taken |= shown[u] == k;
+      if (!taken && (best < 0 || amplitude[k] > amplitude[best])) best = k;
+    }
+    shown[s] = best;
+    printf("    %7.1f Hz  %.4f Vrms  %7.1f degrees\n", best * df, amplitude[best],
+           phase[best] * 180.0 / 3.141592653589793);
+  }
+
+  double harmonicAmplitude[3], harmonicFrequency[3], thd = 0.0, thdPlusNoise = 0.0;
+  if (Failed("harmonic analysis", QenFunc362(x, kSamples, 3, fs, 100.0, harmonicAmplitude,
+                                             harmonicFrequency, &thd, &thdPlusNoise))) {
+    return 1;
+  }
+  puts("  harmonic analysis of the time signal:");
+  for (int h = 0; h < 3; ++h) {
+    printf("    harmonic %d: %8.3f Hz, amplitude %.4f\n", h + 1, harmonicFrequency[h],
+           harmonicAmplitude[h]);
+  }
+  printf("  THD %.3f %% (exact %.3f %%), THD+N %.3f %%\n", thd,
+         100.0 * sqrt(levels[1] * levels[1] + levels[2] * levels[2]) / levels[0],
+         thdPlusNoise);
+  return 0;
 }
 
 int main(void) {
@@ -67,5 +136,5 @@ int main(void) {
     printf("  bin %4d  %7.2f Hz  power %.6f\n", best, best / (kSamples * dt),
            signal[best]);
   }
-  return 0;
+  return MeasureDistortedTone();
 }

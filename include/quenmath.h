@@ -1426,6 +1426,90 @@ QEN_API StatusCode QenFunc218(const ComplexValue* A, int32_t m, int32_t n,
 QEN_API StatusCode QenFunc242(const ComplexValue* A, int32_t m, int32_t n,
                               int32_t matrixType, ComplexValue* B, int32_t nrhs,
                               ComplexValue* X);
+/* ---- Spectral measurements ------------------------------------------------ */
+/* Single-sided spectra of n real samples at interval dt: bins 0 .. n/2 - 1,
+ * so every single-sided output holds max(1, n/2) values (bin 0 is written
+ * also for n = 1, except by QenFunc10 and QenFunc129).  df receives the
+ * frequency step 1/(n dt) (dt is not tested).  Phases are in radians.  Each
+ * export returns -20003 for n < 1, -20001 when its scratch (or an FFT plan)
+ * cannot be had, and then leaves its outputs untouched.  Divisions by zero
+ * bins are not guarded: they give infinite or NaN values with status 0. */
+
+/* rms amplitude |X0|/n, sqrt(2)|Xk|/n and phase (bin 0: 0, or pi when X0 is
+ * negative or NaN); unwrap nonzero unwraps the phases. */
+QEN_API StatusCode QenFunc5(const double* x, int32_t n, int32_t unwrap, double dt,
+                            double* amplitude, double* phase, double* df);
+/* Power spectrum |X0|^2/n^2, 2|Xk|^2/n^2. */
+QEN_API StatusCode QenFunc10(const double* x, int32_t n, double dt, double* power, double* df);
+/* Cross power spectrum of conj(X) Y / n^2 (doubled above bin 0) as magnitude
+ * and phase. */
+QEN_API StatusCode QenFunc37(const double* x, const double* y, int32_t n, double dt,
+                             double* magnitude, double* phase, double* df);
+/* z (n values) = inverse FFT of FFT(y) / FFT(x): y deconvolved by x
+ * (circularly). */
+QEN_API StatusCode QenFunc94(const double* x, const double* y, int32_t n, double* z);
+/* Network functions of frames pairs of n-sample frames (x and y hold
+ * frames n values): the averaged cross spectrum, the transfer function
+ * Sxy/Sxx, the coherence |Sxy|^2/(Sxx Syy) (each max(1, n/2) values, none
+ * written for n = 1) and the impulse response (n values, the inverse FFT of
+ * the transfer function).  -20003 also for frames < 1. */
+QEN_API StatusCode QenFunc129(const double* x, const double* y, int32_t n, int32_t frames,
+                              double dt, double* crossMagnitude, double* crossPhase,
+                              double* transferMagnitude, double* transferPhase,
+                              double* coherence, double* impulse, double* df);
+/* Power and frequency of the spectral peak in a power spectrum of n bins:
+ * the bins around searchFrequency (or around the largest bin when it is
+ * negative, NaN or beyond the spectrum), span bins wide (at least 3, even
+ * spans raised by one), summed and divided by the window's enbw; the
+ * frequency is their power-weighted centre.  reserved is not used. */
+QEN_API StatusCode QenFunc139(const double* power, int32_t n, double searchFrequency,
+                              double enbw, double reserved, double df, int32_t span,
+                              double* peakFrequency, double* peakPower);
+/* A spectrum in a display unit, and the unit's text.  kind 0 power, 1
+ * amplitude, 2 linear magnitude; scale 0 linear, 1 dB, 2 dBm (reference
+ * 0.6084); mode bits: 1 peak, 2 power, 4 density (divided by a b).  unit holds
+ * the base text (e.g. "V") on entry and the unit on return, so it needs
+ * room for its text plus 10 characters and the terminator.  -20061 for kind
+ * or scale above 2 or mode above 7; -20001 when the copy of the text cannot
+ * be had (out is written by then).  out may be in.  reserved is not used. */
+QEN_API StatusCode QenFunc162(const double* in, int32_t n, uint32_t kind, uint32_t scale,
+                              uint32_t mode, double a, double b, double reserved,
+                              double* out, char* unit);
+/* Transfer function H = Y / X of stimulus x and response y as magnitude and
+ * phase. */
+QEN_API StatusCode QenFunc176(const double* x, const double* y, int32_t n, double dt,
+                              double* magnitude, double* phase, double* df);
+
+/* ---- Harmonic analysis ----------------------------------------------------- */
+/* Harmonics of a single-sided power spectrum of n bins made with cosine
+ * window windowCode (0 rectangular .. 8 7-term Blackman-Harris) from an FFT
+ * of fftSize samples (<= 0: 2n): amplitudes and frequencies of at most
+ * nHarmonics harmonics below samplingRate/2 (the rest of the nHarmonics
+ * entries set to 0; nothing written for nHarmonics <= 0), THD and THD plus
+ * noise in percent (1e9 when undefined).  Checks in order: fundamental or
+ * samplingRate exactly 0: -20067; windowCode above 8: -20061; fewer bins
+ * than the window's search span needs: -20003.  A failing peak refinement
+ * keeps the harmonics found before it, still computes both percentages and
+ * returns its status. */
+QEN_API StatusCode QenFunc87(const double* power, int32_t n, int32_t fftSize,
+                             int32_t nHarmonics, uint32_t windowCode, double samplingRate,
+                             double fundamental, double* amplitudes, double* frequencies,
+                             double* thd, double* thdPlusNoise);
+/* Harmonics of a time signal of n samples: the fundamental near
+ * searchFrequency (Hz) and its harmonics below samplingRate/2, each by Hann
+ * interpolation on the windowed spectrum; peak amplitudes, frequencies,
+ * THD and THD plus noise in percent.  With nHarmonics <= 0 (or above the
+ * count H = floor(samplingRate / (2 f1)) below samplingRate/2, H <= n) all H
+ * harmonics are measured, so the arrays must then hold H entries.  Checks in
+ * order: n < 1: -20003; searchFrequency or samplingRate not above 0: -20059
+ * (nothing written); then the outputs are cleared, -20001 for scratch,
+ * -20017 when a tone's peak has no neighbour on both sides, -20020 for a
+ * tone at 0 or above samplingRate/2, -20060 for an infinite tone or a
+ * signal without variation; the first failing harmonic ends the analysis
+ * with the later entries 0 and thd 0. */
+QEN_API StatusCode QenFunc362(const double* x, int32_t n, int32_t nHarmonics,
+                              double samplingRate, double searchFrequency, double* amplitudes,
+                              double* frequencies, double* thd, double* thdPlusNoise);
 
 #ifdef __cplusplus
 } /* extern "C" */

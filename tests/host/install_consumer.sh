@@ -10,7 +10,7 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 libdir=$(find "$work/prefix" -name 'quenmath.pc' -printf '%h\n' | head -n 1)
 
 export PKG_CONFIG_PATH="$libdir"
-cc -o "$work/demo_pc" "$source_dir/examples/demo.c" $(pkg-config --cflags --libs quenmath)
+cc -o "$work/demo_pc" "$source_dir/examples/demo.c" $(pkg-config --cflags --libs quenmath) -lm
 LD_LIBRARY_PATH="$(pkg-config --variable=libdir quenmath)" "$work/demo_pc" >/dev/null
 
 mkdir -p "$work/consumer"
@@ -20,7 +20,7 @@ cmake_minimum_required(VERSION 3.25)
 project(consumer C)
 find_package(quenmath REQUIRED)
 add_executable(demo demo.c)
-target_link_libraries(demo PRIVATE quenmath::quenmath)
+target_link_libraries(demo PRIVATE quenmath::quenmath m)
 CMAKE
 cmake -S "$work/consumer" -B "$work/consumer/build" -G Ninja \
   -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
