@@ -72,6 +72,9 @@ TEST(RiemannZeta, SpecialValues) {
   EXPECT_EQ(QenFunc329(127.0), 1.0);
   EXPECT_EQ(QenFunc329(kInf), 1.0);
   EXPECT_TRUE(std::isnan(QenFunc329(-31.0)));
+  // The reflection holds down to -30.8148.
+  EXPECT_TRUE(std::isfinite(QenFunc329(-30.8147)));
+  EXPECT_TRUE(std::isnan(QenFunc329(-30.8149)));
   EXPECT_TRUE(std::isnan(QenFunc329(-kInf)));
   EXPECT_TRUE(std::isnan(QenFunc329(kNaN)));
   // The trivial zeros, within the rounding of sin(pi x / 2) times the size
@@ -83,11 +86,12 @@ TEST(RiemannZeta, SpecialValues) {
   EXPECT_NEAR(QenFunc329(4.0), std::pow(kPi, 4) / 90.0, 4.5e-16);
   EXPECT_EQ(HookKinds([] { QenFunc329(1.0); }), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(HookKinds([] { QenFunc329(-31.0); }), (std::vector<std::int32_t>{2}));
+  EXPECT_EQ(HookKinds([] { QenFunc329(-30.8149); }), (std::vector<std::int32_t>{2}));
   EXPECT_TRUE(HookKinds([] {
                 QenFunc329(kNaN);
                 QenFunc329(kInf);
                 QenFunc329(-kInf);
-                QenFunc329(-30.8);
+                QenFunc329(-30.8147);
                 QenFunc329(200.0);
               }).empty());
 }
