@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cfloat>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qen {
 
@@ -73,30 +76,42 @@ StatusCode FreeBlock(void* block) {
 
 namespace {
 
-bool IsNonFiniteOrNaN(double x) { return !std::isfinite(x) || std::isnan(x); }
-bool IsExtreme(double x) { return x == DBL_MAX; }
-bool IsBelowBound(double x) { return x <= kNonFiniteLowerBound; }
+// A value passes when kNonFiniteLowerBound < v < DBL_MAX: this one test
+// refuses infinities, NaN (which fails every comparison), DBL_MAX and the
+// values at or below the lower bound.  With SSE2 (every x86-64 processor)
+// eight values are tested at a time without branches, so that the test runs
+// at the speed of memory on the large matrices of the linear-algebra code.
+bool OutsideFiniteRange(double v) { return !(v > kNonFiniteLowerBound && v < DBL_MAX); }
+
+bool AnyOutsideFiniteRange(const double* x, std::int64_t count) {
+  std::int64_t i = 0;
+#if defined(__SSE2__)
+  const __m128d lower = _mm_set1_pd(kNonFiniteLowerBound);
+  const __m128d upper = _mm_set1_pd(DBL_MAX);
+  for (; i + 8 <= count; i += 8) {
+    __m128d inside = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (int j = 0; j < 8; j += 2) {
+      const __m128d v = _mm_loadu_pd(x + i + j);
+      inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpgt_pd(v, lower), _mm_cmplt_pd(v, upper)));
+    }
+    if (_mm_movemask_pd(inside) != 3) return true;
+  }
+#endif
+  for (; i < count; ++i) {
+    if (OutsideFiniteRange(x[i])) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 std::int32_t RealArrayHasNonFinite(const double* x, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    double v = x[i];
-    if (IsNonFiniteOrNaN(v) || IsExtreme(v) || IsBelowBound(v)) return 1;
-  }
-  return 0;
+  return n > 0 && AnyOutsideFiniteRange(x, n) ? 1 : 0;
 }
 
 std::int32_t ComplexArrayHasNonFinite(const double* pairs, std::int32_t n) {
-  for (std::int64_t i = 0; i < n; ++i) {
-    double re = pairs[2 * i];
-    double im = pairs[2 * i + 1];
-    if (IsNonFiniteOrNaN(re) || IsNonFiniteOrNaN(im) || IsExtreme(re) ||
-        IsExtreme(im) || IsBelowBound(re) || IsBelowBound(im)) {
-      return 1;
-    }
-  }
-  return 0;
+  // Both parts of every value, as 2n doubles.
+  return n > 0 && AnyOutsideFiniteRange(pairs, 2 * std::int64_t{n}) ? 1 : 0;
 }
 
 bool BlocksOverlap(const void* a, std::int64_t aBytes, const void* b,

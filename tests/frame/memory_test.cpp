@@ -42,6 +42,31 @@ TEST(NonFiniteTests, RealArray) {
   EXPECT_EQ(RealArrayHasNonFinite(nullptr, -5), 0);
 }
 
+TEST(NonFiniteTests, EveryPositionOfLongerArrays) {
+  // The arrays are tested several values at a time: a refused value is found
+  // at every position, and the values at the edges of the range pass.
+  const double bound = kNonFiniteLowerBound;
+  const double refused[] = {kNaN, kInf, -kInf, DBL_MAX, -DBL_MAX, bound};
+  for (int n : {7, 8, 9, 16, 23}) {
+    std::vector<double> x(n, std::nextafter(DBL_MAX, 0.0));
+    for (int i = 0; i < n; i += 2) x[i] = std::nextafter(bound, 0.0);
+    EXPECT_EQ(RealArrayHasNonFinite(x.data(), n), 0) << n;
+    EXPECT_EQ(ComplexArrayHasNonFinite(x.data(), n / 2), 0) << n;
+    for (int i = 0; i < n; ++i) {
+      for (double bad : refused) {
+        const double kept = x[i];
+        x[i] = bad;
+        EXPECT_EQ(RealArrayHasNonFinite(x.data(), n), 1) << n << " " << i << " " << bad;
+        EXPECT_EQ(RealArrayHasNonFinite(x.data(), i), 0) << n << " " << i;
+        if (i / 2 + 1 <= n / 2) {
+          EXPECT_EQ(ComplexArrayHasNonFinite(x.data(), i / 2 + 1), 1) << n << " " << i;
+        }
+        x[i] = kept;
+      }
+    }
+  }
+}
+
 TEST(NonFiniteTests, ComplexArray) {
   const double pair[] = {0.0, kInf};
   EXPECT_EQ(ComplexArrayHasNonFinite(pair, 1), 1);
