@@ -1,6 +1,7 @@
 // Exports of the interpolation and spline routines.
 #include "fitting/cubic_spline.h"
 #include "fitting/interpolation.h"
+#include "fitting/smoothing_spline.h"
 #include "quenmath.h"
 
 extern "C" QEN_API StatusCode QenFunc138(const double* x, const double* y,
@@ -25,4 +26,12 @@ extern "C" QEN_API StatusCode QenFunc164(const double* x, const double* y,
                                          int32_t n, double firstSlope,
                                          double lastSlope, double* y2) {
   return qen::SplineSecondDerivatives(x, y, n, firstSlope, lastSlope, y2);
+}
+
+extern "C" QEN_API StatusCode QenFunc285(const double* x, double* y,
+                                         const double* weights, int32_t n,
+                                         double balance,
+                                         const double* smoothness,
+                                         double* fitted) {
+  return qen::SmoothingSpline(y, n, x, weights, smoothness, balance, fitted);
 }

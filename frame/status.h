@@ -53,6 +53,7 @@ inline constexpr StatusCode kFinalValueNotPositive = -20027;
 inline constexpr StatusCode kAttenuationBelowRipple = -20028;
 inline constexpr StatusCode kFilterCannotBeDesigned = -20031;
 inline constexpr StatusCode kOddTapsRequired = -20033;
+inline constexpr StatusCode kPointsNotAboveOrder = -20037;
 inline constexpr StatusCode kIntervalsNotPositive = -20038;
 inline constexpr StatusCode kInnerDimensionsDiffer = -20039;
 inline constexpr StatusCode kMatrixNotSquare = -20040;

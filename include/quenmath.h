@@ -1255,6 +1255,70 @@ QEN_API StatusCode QenFunc163(const double* x, const double* y,
 QEN_API StatusCode QenFunc164(const double* x, const double* y, int32_t n,
                               double firstSlope, double lastSlope,
                               double* y2);
+/* Smoothing spline: fitted[n] (null: over y) = the values at x of the
+ * piecewise cubic f with natural ends that minimises
+ *   p sum |w_i| (y_i - f(x_i))^2 + (1 - p) sum_k |s_k| int_k f''(t)^2 dt,
+ * the integral over [x_k, x_(k+1)], p = balance, w = weights[n] (null: all
+ * 1), s = smoothness[n-1] (null: all 1).  With equal |s_k| f is the
+ * natural cubic smoothing spline; a larger |s_k| smooths interval k more
+ * (f'' then jumps where s changes, |s_k| f'' being continuous).
+ * p = 0 gives the weighted least-squares line, p = 1 the data themselves; p
+ * outside [0, 1] becomes 8 / (8 + H^3) with H = (x[n-1] - x[0]) / n.
+ * -20006 when n < 2; n = 2 returns the data.  p = 1: the data are copied
+ * first, then -20049 when two of three neighbouring abscissae are equal.
+ * Otherwise -20049 unless x is strictly increasing, -20141 for a zero
+ * weight, then a zero smoothness factor, and -20008 for 3 <= n <= 6 (the
+ * banded system is narrower than its five bands); nothing is written on
+ * those errors. */
+QEN_API StatusCode QenFunc285(const double* x, double* y,
+                              const double* weights, int32_t n,
+                              double balance, const double* smoothness,
+                              double* fitted);
+
+/* ---- Nonlinear fit of a caller's model ------------------------------- */
+/* The caller's model: its value at x for the coefficient vector (count =
+ * nCoef values).  It is called on the calling thread only, inside the fit;
+ * the vector is the library's own and valid only during the call (read it,
+ * do not keep it).  A ctypes host passes
+ * CFUNCTYPE(c_double, c_double, POINTER(c_double), c_int32). */
+typedef double (*ModelFunction)(double x, const double* coefficients,
+                                int32_t count);
+
+/* Levenberg-Marquardt fit of coef[nCoef] (in: the guess; out: the last
+ * accepted coefficients, also on an error) to the points x[n], y[n] by
+ * minimising the sum of (y_i - model(x_i))^2, derivatives by central
+ * differences.  Steps damp the diagonal of the curvature matrix by
+ * 1 + lambda (lambda from 0.001, times 10 after a rejected step, one
+ * whose chi-square is higher, NaN or infinite, and times 0.1 after an
+ * accepted one); the fit ends
+ * at its second accepted step whose decrease is below 0.001 or below 1e-5
+ * of the chi-square, or when a damped diagonal overflows (both success).
+ * When both bestFit[n] and mse are given (either may be null) and the
+ * status is 0, they receive the model at x_i and the mean squared residual;
+ * otherwise neither is written.  -20003 when n < 1, -20037 when n < nCoef,
+ * -20003 when nCoef < 1, -20001 when memory runs out, and the errors of the
+ * least-squares solve of the damped system.
+ *
+ * QenFunc131 and QenFunc338 take an iteration limit (< 0: none): reaching it
+ * gives -20062, with nothing but coef written, unless the last trial's
+ * chi-square agrees with the current one to 1e-6 of the smaller; a limit of
+ * 0 takes no step (status 0; bestFit and mse at the guess).  The host's two
+ * calling conventions of the model are one on this platform: QenFunc130 and
+ * QenFunc339 behave identically, as do QenFunc131 and QenFunc338. */
+QEN_API StatusCode QenFunc130(const double* x, const double* y,
+                              double* bestFit, int32_t n, ModelFunction model,
+                              double* coef, int32_t nCoef, double* mse);
+QEN_API StatusCode QenFunc131(const double* x, const double* y,
+                              double* bestFit, int32_t n,
+                              int32_t maxIterations, ModelFunction model,
+                              double* coef, int32_t nCoef, double* mse);
+QEN_API StatusCode QenFunc338(const double* x, const double* y,
+                              double* bestFit, int32_t n,
+                              int32_t maxIterations, ModelFunction model,
+                              double* coef, int32_t nCoef, double* mse);
+QEN_API StatusCode QenFunc339(const double* x, const double* y,
+                              double* bestFit, int32_t n, ModelFunction model,
+                              double* coef, int32_t nCoef, double* mse);
 
 /* ---- Probability distributions ---------------------------------------- */
 /*
