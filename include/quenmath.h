@@ -1390,6 +1390,52 @@ QEN_API double QenFunc314(double x);
 
 /* Error functions, integrals and elliptic functions. */
 
+/* *result = erf(x) (+-1 at +-infinity); returns 0.  A null result stores
+ * nothing. */
+QEN_API int32_t QenFunc70(double x, double* result);
+/* *result = erfc(x) = 1 - erf(x) (0 at +infinity, 2 at -infinity); returns 0.
+ * A null result stores nothing. */
+QEN_API int32_t QenFunc71(double x, double* result);
+/* phi null: the complete elliptic integral K(m) of the first kind in the
+ * parameter m = k^2 (+infinity at m = 1); else the incomplete integral
+ * F(*phi | m), any real *phi.  NaN unless 0 <= m <= 1. */
+QEN_API double QenFunc318(double m, const double* phi);
+/* phi null: the complete elliptic integral E(m) of the second kind; else the
+ * incomplete integral E(*phi | m), any real *phi.  NaN unless 0 <= m <= 1. */
+QEN_API double QenFunc319(double m, const double* phi);
+/* Dawson's integral exp(-x^2) * integral_0^x exp(t^2) dt (NaN at
+ * +-infinity). */
+QEN_API double QenFunc320(double x);
+/* Exponential integral E_n(x) = integral_1^inf exp(-x t) t^-n dt: NaN for
+ * n < 0, x < 0 and x = +infinity; +infinity at x = 0 for n = 0 and 1. */
+QEN_API double QenFunc321(double x, int32_t n);
+/* Cosine integral Ci(x) = gamma + ln|x| + integral_0^x (cos t - 1)/t dt
+ * (even in x; -infinity at 0, 0 at +-infinity). */
+QEN_API double QenFunc322(double x);
+/* Sine integral Si(x) = integral_0^x sin(t)/t dt (+-pi/2 at +-infinity). */
+QEN_API double QenFunc323(double x);
+/* Hyperbolic cosine integral Chi(x) = gamma + ln|x| + integral_0^x
+ * (cosh t - 1)/t dt (even in x; -infinity at 0, +infinity beyond
+ * |x| = 709.78). */
+QEN_API double QenFunc324(double x);
+/* Hyperbolic sine integral Shi(x) = integral_0^x sinh(t)/t dt (+-infinity
+ * beyond |x| = 709.78). */
+QEN_API double QenFunc325(double x);
+/* Dilogarithm (Spence's function) Li2(1 - x) = -integral_1^x ln(t)/(t - 1) dt
+ * for x >= 0 (NaN below 0 and at +infinity). */
+QEN_API double QenFunc326(double x);
+/* Riemann zeta function (+infinity at 1, 1 at +infinity, NaN below -30.8148
+ * where the reflection overflows). */
+QEN_API double QenFunc329(double x);
+/* Fresnel integrals: *s = integral_0^x sin(pi t^2/2) dt and *c the same with
+ * cos (+-0.5 at +-infinity).  s or c may be null. */
+QEN_API void QenFunc331(double x, double* s, double* c);
+/* Jacobi elliptic functions cn, sn, dn of u in the parameter m and the
+ * amplitude am(u | m) into *phi.  Any of the four targets may be null.  For
+ * a NaN or infinite argument or m outside [0, 1] only *phi is written (NaN). */
+QEN_API void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
+                        double* phi);
+
 /* Bessel, hypergeometric, Airy and Kelvin functions. */
 
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */

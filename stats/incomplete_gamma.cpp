@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/numeric.h"
+#include "stats/continued_fraction.h"
 #include "stats/gamma.h"
 #include "stats/special_constants.h"
 
@@ -14,8 +15,6 @@ using special::kInfinity;
 using special::kLogMaxDouble;
 using special::kMachineEpsilon;
 using special::kNaN;
-using special::kRescaleBig;
-using special::kRescaleBigInverse;
 
 // a = 2^30 takes about 2.5e5 terms; a loop still running after this many has
 // stopped making progress (a beyond 2^53, where r + 1 == r).
@@ -94,35 +93,16 @@ double RegularizedUpperGamma(double a, double x) {
   double y = 1.0 - a;
   double z = x + y + 1.0;
   double c = 0.0;
-  double pkm2 = 1.0;
-  double qkm2 = x;
-  double pkm1 = x + 1.0;
-  double qkm1 = z * x;
-  double ans = pkm1 / qkm1;
+  Convergents f = {1.0, x, x + 1.0, z * x};
+  double ans = f.pkm1 / f.qkm1;
   for (std::int64_t n = 0;; ++n) {
     if (n == kMaxTerms) return ReportMathError(kMathPrecisionLoss, kNaN);
     c += 1.0;
     y += 1.0;
     z += 2.0;
     const double yc = y * c;
-    const double pk = pkm1 * z - pkm2 * yc;
-    const double qk = qkm1 * z - qkm2 * yc;
-    double change = 1.0;
-    if (qk != 0.0) {
-      const double r = pk / qk;
-      change = std::fabs((ans - r) / r);
-      ans = r;
-    }
-    pkm2 = pkm1;
-    pkm1 = pk;
-    qkm2 = qkm1;
-    qkm1 = qk;
-    if (std::fabs(pk) > kRescaleBig) {
-      pkm2 *= kRescaleBigInverse;
-      pkm1 *= kRescaleBigInverse;
-      qkm2 *= kRescaleBigInverse;
-      qkm1 *= kRescaleBigInverse;
-    }
+    const double change =
+        f.Advance(f.pkm1 * z - f.pkm2 * yc, f.qkm1 * z - f.qkm2 * yc, &ans);
     if (std::isnan(change)) return ReportMathError(kMathPrecisionLoss, kNaN);
     if (change <= kMachineEpsilon) break;
   }

@@ -19,8 +19,13 @@
 
 #include "quenmath.h"
 #include "stats/beta.h"
+#include "stats/dilogarithm.h"
+#include "stats/elliptic_integrals.h"
+#include "stats/error_functions.h"
+#include "stats/exponential_integrals.h"
 #include "stats/gamma.h"
 #include "stats/incomplete_gamma.h"
+#include "stats/riemann_zeta.h"
 
 extern "C" {
 
@@ -51,6 +56,55 @@ double QenFunc313(double x) { return qen::Digamma(x); }
 double QenFunc314(double x) { return qen::StirlingGamma(x); }
 
 /* ---- Error functions, integrals and elliptic functions ---- */
+
+int32_t QenFunc70(double x, double* result) {
+  if (result != nullptr) *result = qen::ErrorFunction(x);
+  return 0;
+}
+
+int32_t QenFunc71(double x, double* result) {
+  if (result != nullptr) *result = qen::ComplementaryErrorFunction(x);
+  return 0;
+}
+
+double QenFunc318(double m, const double* phi) {
+  return phi == nullptr ? qen::EllipticK(m) : qen::EllipticF(*phi, m);
+}
+
+double QenFunc319(double m, const double* phi) {
+  return phi == nullptr ? qen::EllipticE(m)
+                        : qen::EllipticEIncomplete(*phi, m);
+}
+
+double QenFunc320(double x) { return qen::DawsonIntegral(x); }
+
+double QenFunc321(double x, int32_t n) {
+  return qen::ExponentialIntegralEn(n, x);
+}
+
+double QenFunc322(double x) { return qen::CosineIntegral(x); }
+
+double QenFunc323(double x) { return qen::SineIntegral(x); }
+
+double QenFunc324(double x) {
+  return qen::HyperbolicCosineIntegral(x);
+}
+
+double QenFunc325(double x) { return qen::HyperbolicSineIntegral(x); }
+
+double QenFunc326(double x) { return qen::Dilogarithm(x); }
+
+double QenFunc329(double x) { return qen::RiemannZeta(x); }
+
+void QenFunc331(double x, double* s, double* c) {
+  qen::FresnelIntegrals(x, s, c);
+}
+
+void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
+                double* phi) {
+  double amplitude = qen::JacobiElliptic(u, m, cn, sn, dn);
+  if (phi != nullptr) *phi = amplitude;
+}
 
 /* ---- Bessel, hypergeometric, Airy and Kelvin functions ---- */
 
