@@ -37,11 +37,13 @@ void CopyValues(const double* src, std::int64_t n, double* dst) {
 // `out` (which may be `in`), each in direct form II:
 //   w = v - a1 st1 - ... - aK stK,  v = b0 w + b1 st1 + ... + bK stK,
 // then the state moves down one place and st1 = w.  Coefficients and state
-// are held in locals for the whole block, so the samples of one section
-// never wait on memory; running a group of sections per sample lets their
-// recursions overlap.  Each section sees the same values in the same order
-// as in a sample-by-sample cascade, so the output does not depend on the
-// grouping or on how a signal is cut into blocks.
+// are held in locals for the whole block.  The sections run skewed: in step
+// t section g works on sample t - g, taking what section g-1 gave in the
+// step before, so that the G recursions of a step are independent of each
+// other and overlap instead of waiting on one another within a sample.  Each
+// section still sees the same values in the same order as in a
+// sample-by-sample cascade, so the output does not depend on the grouping
+// or on how a signal is cut into blocks.
 template <int K, int G>
 void RunSectionGroup(const double* in, double* out, std::int64_t n,
                      const double* a, const double* b, double* state) {
@@ -55,19 +57,37 @@ void RunSectionGroup(const double* in, double* out, std::int64_t n,
     }
     for (int j = 0; j <= K; ++j) cb[g][j] = b[g * (K + 1) + j];
   }
-  for (std::int64_t i = 0; i < n; ++i) {
-    double v = in[i];
-    for (int g = 0; g < G; ++g) {
-      double w = v;
-      for (int j = 0; j < K; ++j) w = w - ca[g][j] * st[g][j];
-      double acc = cb[g][0] * w;
-      for (int j = 0; j < K; ++j) acc = acc + cb[g][j + 1] * st[g][j];
-      for (int j = K - 1; j > 0; --j) st[g][j] = st[g][j - 1];
-      st[g][0] = w;
-      v = acc;
+  auto section = [&](int g, double v) {
+    double w = v;
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j) w = w - ca[g][j] * st[g][j];
+    double acc = cb[g][0] * w;
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j) acc = acc + cb[g][j + 1] * st[g][j];
+#pragma GCC unroll 8
+    for (int j = K - 1; j > 0; --j) st[g][j] = st[g][j - 1];
+    st[g][0] = w;
+    return acc;
+  };
+  // carry[g]: the last output of section g, the next input of section g+1.
+  double carry[G] = {};
+  // One step: the later sections first, so that each takes its carry before
+  // the section ahead of it replaces it.  `edge` steps check which sections
+  // have a sample (the first and last G-1 steps).
+  auto step = [&](std::int64_t t, bool edge) {
+#pragma GCC unroll 8
+    for (int g = G - 1; g >= 0; --g) {
+      const std::int64_t i = t - g;
+      if (edge && (i < 0 || i >= n)) continue;
+      carry[g] = section(g, g == 0 ? in[i] : carry[g - 1]);
+      if (g == G - 1) out[i] = carry[g];
     }
-    out[i] = v;
-  }
+  };
+  const std::int64_t full = n - (G - 1);  // steps with every section busy
+  std::int64_t t = 0;
+  for (; t < G - 1; ++t) step(t, true);
+  for (; t < full + (G - 1); ++t) step(t, false);
+  for (; t < n + G - 1; ++t) step(t, true);
   for (int g = 0; g < G; ++g) {
     for (int j = 0; j < K; ++j) state[g * K + j] = st[g][j];
   }

@@ -1438,6 +1438,9 @@ QEN_API void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 
 /* Bessel, hypergeometric, Airy and Kelvin functions. */
 
+/* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
+QEN_API void QenFunc330(double x, double* ai, double* bi);
+
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */
 /*
  * A is m x n, row by row, and only read (except by the pseudo-inverses with
