@@ -1,5 +1,7 @@
-// Exports of the FIR designs: equiripple (Remez exchange) and windowed.
+// Exports of the FIR designs (equiripple by the Remez exchange, windowed)
+// and of Savitzky-Golay smoothing.
 #include "filters/equiripple_fir.h"
+#include "filters/savitzky_golay.h"
 #include "filters/windowed_fir.h"
 #include "quenmath.h"
 
@@ -89,6 +91,22 @@ StatusCode QenFunc335(int32_t type, double fs, double fLow, double fHigh, int32_
   const StatusCode status = qen::IdealFirCoefficients(type, fs, fLow, fHigh, nTaps, coef);
   if (status < 0) return status;
   return QenFunc281(coef, nTaps, windowType, windowParameter);
+}
+
+StatusCode QenFunc355(int32_t order, int32_t side, const double* weights, int32_t wantFit,
+                      double* hat, double* fit) {
+  return qen::SavitzkyGolayMatrices(order, 2 * std::int64_t{side} + 1, weights, hat,
+                                    wantFit != 0 ? fit : nullptr);
+}
+
+StatusCode QenFunc356(const double* x, int32_t n, int32_t order, int32_t side,
+                      const double* weights, double* y) {
+  return qen::SavitzkyGolaySmooth(x, n, order, side, weights, y);
+}
+
+StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order, int32_t side,
+                      const double* weights, ComplexValue* y) {
+  return qen::ComplexSavitzkyGolaySmooth(x, n, order, side, weights, y);
 }
 
 }  // extern "C"

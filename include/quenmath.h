@@ -1439,6 +1439,9 @@ QEN_API void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 
 /* Bessel, hypergeometric, Airy and Kelvin functions. */
 
+/* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
+QEN_API void QenFunc330(double x, double* ai, double* bi);
+
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */
 /*
  * A is m x n, row by row, and only read (except by the pseudo-inverses with
@@ -1621,6 +1624,29 @@ QEN_API StatusCode QenFunc87(const double* power, int32_t n, int32_t fftSize,
 QEN_API StatusCode QenFunc362(const double* x, int32_t n, int32_t nHarmonics,
                               double samplingRate, double searchFrequency, double* amplitudes,
                               double* frequencies, double* thd, double* thdPlusNoise);
+
+/* ---- Savitzky-Golay smoothing ------------------------------------------ */
+/* A polynomial of the given order fitted by least squares to every window of
+ * F = 2 side + 1 samples, with optional weights (F values, only |w| counts;
+ * null: all equal).  Checks in order: order < 1: -20063; F <= order (a
+ * negative side included): -20037; then (smoothing) n < F: -20008; -20001
+ * when scratch cannot be had; -20041 when zero weights leave too few samples
+ * for the order.  Nothing is written on those errors. */
+
+/* The hat matrix H (F x F, row r maps a window to the fitted value at offset
+ * r - side) and, when wantFit is nonzero, the fit matrix P ((order+1) x F,
+ * maps a window to the polynomial's coefficients in the offset, constant
+ * first); with wantFit 0, fit is not touched and may be null. */
+QEN_API StatusCode QenFunc355(int32_t order, int32_t side, const double* weights,
+                              int32_t wantFit, double* hat, double* fit);
+/* Smooths n samples: the centre row of H on the interior, its first and last
+ * side rows on the ends, so y has n values.  y may be x. */
+QEN_API StatusCode QenFunc356(const double* x, int32_t n, int32_t order, int32_t side,
+                              const double* weights, double* y);
+/* The same on the real and the imaginary parts of complex samples; y may be
+ * x. */
+QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
+                              int32_t side, const double* weights, ComplexValue* y);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "quenmath.h"
+#include "stats/airy.h"
 #include "stats/beta.h"
 #include "stats/dilogarithm.h"
 #include "stats/elliptic_integrals.h"
@@ -107,5 +108,9 @@ void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 }
 
 /* ---- Bessel, hypergeometric, Airy and Kelvin functions ---- */
+
+void QenFunc330(double x, double* ai, double* bi) {
+  qen::AiryFunctions(x, ai, bi, nullptr, nullptr);
+}
 
 }  // extern "C"
