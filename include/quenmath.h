@@ -1487,6 +1487,16 @@ QEN_API void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 
 /* Bessel, hypergeometric, Airy and Kelvin functions. */
 
+/* Bessel functions of the first and second kind, real order v: J_v(x)
+ * (NaN for x < 0 with non-integer v and for non-integer v < -200) and Y_v(x)
+ * (NaN for x <= 0, v < -200, non-integer v > 200 and integer |v| above
+ * 2147483647). */
+QEN_API double QenFunc301(double v, double x);
+QEN_API double QenFunc302(double v, double x);
+/* Spherical Bessel functions j_n(x) and y_n(x) (NaN for x < 0; y_n(0) is
+ * -infinity). */
+QEN_API double QenFunc303(int32_t n, double x);
+QEN_API double QenFunc304(int32_t n, double x);
 /* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
 QEN_API void QenFunc330(double x, double* ai, double* bi);
 
