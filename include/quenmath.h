@@ -1354,6 +1354,54 @@ QEN_API StatusCode QenFunc104(double p, int32_t dof1, int32_t dof2, double* f);
  * (NaN and -20104), p (-20053), then dof (-20052). */
 QEN_API StatusCode QenFunc108(double p, int32_t dof, double* x);
 
+/* ---- Analysis of variance and contingency tables ---------------------- */
+/*
+ * Balanced designs: observations y (n) with 0-based level indices per
+ * factor.  In the two- and three-way analyses a level count's magnitude is
+ * the number of levels and a negative count declares the factor random.
+ * Significances are upper-tail probabilities; degenerate data give infinite
+ * or NaN statistics without an error.  Outputs may be partly written when a
+ * level or balance error is found.  No pointer may be null.
+ */
+
+/* One-way analysis over k levels.  Checks in order: n < 1 (-20003); k < 2
+ * or k >= n (-20042); scratch (-20001); a level outside 0 .. k-1 (-20043);
+ * a level without observations (-20044). */
+QEN_API StatusCode QenFunc6(const double* y, const int32_t* level, int32_t n,
+                            int32_t k, double* ssBetween, double* msBetween,
+                            double* f, double* significance, double* ssWithin,
+                            double* msWithin, double* ssTotal);
+/* Two-way analysis.  table (15): SS, DF, MS, F of A, of B, of AB, then SS,
+ * DF, MS of the error; with perCell = 1 the AB row and sigAB are 0 and the
+ * interaction is the error.  Checks in order: n != |levelsA| |levelsB|
+ * perCell (-20045); fewer than 2 levels (-20042); perCell < 1 (-20044);
+ * scratch (-20001); a level out of range (-20043); a cell without exactly
+ * perCell observations (-20047); perCell = 1 with a random factor
+ * (-20048). */
+QEN_API StatusCode QenFunc7(const double* y, const int32_t* levelA,
+                            const int32_t* levelB, int32_t n, int32_t perCell,
+                            int32_t levelsA, int32_t levelsB, double* table,
+                            double* sigA, double* sigB, double* sigAB);
+/* Three-way analysis.  table (32): rows SS, DF, MS, F of A, B, C, AB, AC,
+ * BC, ABC and the error (its F 0); where the random factors leave no exact
+ * test, F and the significance are -1.  Checks in order: n != the product
+ * of the level counts and perCell (-20045); perCell < 2 (-20044); fewer
+ * than 2 levels (-20042); scratch (-20001); a level out of range (-20043);
+ * an unbalanced cell (-20047). */
+QEN_API StatusCode QenFunc8(const double* y, const int32_t* levelA,
+                            const int32_t* levelB, const int32_t* levelC,
+                            int32_t n, int32_t perCell, int32_t levelsA,
+                            int32_t levelsB, int32_t levelsC, double* table,
+                            double* sigA, double* sigB, double* sigC,
+                            double* sigAB, double* sigAC, double* sigBC,
+                            double* sigABC);
+/* Chi-square test of independence on a rows x cols table of counts (row by
+ * row).  Checks in order: rows or cols negative (-20056); rows or cols
+ * below 2 (-20055); rows * cols above INT32_MAX or scratch (-20001); a
+ * negative count (-20056).  A zero row or column total gives NaN. */
+QEN_API StatusCode QenFunc31(int32_t rows, int32_t cols, const int32_t* counts,
+                             double* chiSquare, double* significance);
+
 /* ---- Special functions ------------------------------------------------ */
 /*
  * Scalar functions of real arguments.  They return their value (the
@@ -1438,6 +1486,16 @@ QEN_API void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 
 /* Bessel, hypergeometric, Airy and Kelvin functions. */
 
+/* Bessel functions of the first and second kind, real order v: J_v(x)
+ * (NaN for x < 0 with non-integer v and for non-integer v < -200) and Y_v(x)
+ * (NaN for x <= 0, v < -200, non-integer v > 200 and integer |v| above
+ * 2147483647). */
+QEN_API double QenFunc301(double v, double x);
+QEN_API double QenFunc302(double v, double x);
+/* Spherical Bessel functions j_n(x) and y_n(x) (NaN for x < 0; y_n(0) is
+ * -infinity). */
+QEN_API double QenFunc303(int32_t n, double x);
+QEN_API double QenFunc304(int32_t n, double x);
 /* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
 QEN_API void QenFunc330(double x, double* ai, double* bi);
 

@@ -19,6 +19,7 @@
 
 #include "quenmath.h"
 #include "stats/airy.h"
+#include "stats/bessel_jy.h"
 #include "stats/beta.h"
 #include "stats/dilogarithm.h"
 #include "stats/elliptic_integrals.h"
@@ -108,6 +109,14 @@ void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 }
 
 /* ---- Bessel, hypergeometric, Airy and Kelvin functions ---- */
+
+double QenFunc301(double v, double x) { return qen::BesselYv(v, x); }
+
+double QenFunc302(double v, double x) { return qen::BesselJv(v, x); }
+
+double QenFunc303(int32_t n, double x) { return qen::SphericalBesselJ(n, x); }
+
+double QenFunc304(int32_t n, double x) { return qen::SphericalBesselY(n, x); }
 
 void QenFunc330(double x, double* ai, double* bi) {
   qen::AiryFunctions(x, ai, bi, nullptr, nullptr);
