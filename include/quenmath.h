@@ -1497,6 +1497,19 @@ QEN_API double QenFunc302(double v, double x);
  * -infinity). */
 QEN_API double QenFunc303(int32_t n, double x);
 QEN_API double QenFunc304(int32_t n, double x);
+/* Gauss hypergeometric function 2F1(a, b; c; x) for |x| <= 1 (NaN beyond,
+ * and at x = 1 unless c > a + b). */
+QEN_API double QenFunc315(double x, double a, double b, double c);
+/* Kummer's confluent hypergeometric function 1F1(a; b; x). */
+QEN_API double QenFunc316(double x, double a, double b);
+/* Tricomi's confluent hypergeometric function U(a, b, x) for x >= 0
+ * (+infinity at 0). */
+QEN_API double QenFunc317(double x, double a, double b);
+/* Parabolic cylinder function D_v(x). */
+QEN_API double QenFunc327(double x, double v);
+/* Struve function H_v(x) (NaN at x = 0 with v < 0 and for x < 0 with
+ * non-integer v). */
+QEN_API double QenFunc328(double x, double v);
 /* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
 QEN_API void QenFunc330(double x, double* ai, double* bi);
 

@@ -26,6 +26,7 @@
 #include "stats/error_functions.h"
 #include "stats/exponential_integrals.h"
 #include "stats/gamma.h"
+#include "stats/hypergeometric.h"
 #include "stats/incomplete_gamma.h"
 #include "stats/riemann_zeta.h"
 
@@ -117,6 +118,20 @@ double QenFunc302(double v, double x) { return qen::BesselJv(v, x); }
 double QenFunc303(int32_t n, double x) { return qen::SphericalBesselJ(n, x); }
 
 double QenFunc304(int32_t n, double x) { return qen::SphericalBesselY(n, x); }
+
+double QenFunc315(double x, double a, double b, double c) {
+  return qen::Hypergeometric2F1(a, b, c, x);
+}
+
+double QenFunc316(double x, double a, double b) {
+  return qen::Hypergeometric1F1(a, b, x);
+}
+
+double QenFunc317(double x, double a, double b) { return qen::TricomiU(a, b, x); }
+
+double QenFunc327(double x, double v) { return qen::ParabolicCylinderD(v, x); }
+
+double QenFunc328(double x, double v) { return qen::StruveH(v, x); }
 
 void QenFunc330(double x, double* ai, double* bi) {
   qen::AiryFunctions(x, ai, bi, nullptr, nullptr);
