@@ -40,6 +40,42 @@ StatusCode AllocateArray(T** out, std::int64_t count) {
   return status;
 }
 
+// A heap array of T that is freed when it goes out of scope; the status of
+// Allocate is that of AllocateArray (-20001 when the count cannot be had).
+// FreeBlock always succeeds, so the status merge of the frees never changes
+// a result.
+template <typename T>
+class ScratchArray {
+ public:
+  ScratchArray() = default;
+  ~ScratchArray() { FreeBlock(data_); }
+  ScratchArray(const ScratchArray&) = delete;
+  ScratchArray& operator=(const ScratchArray&) = delete;
+
+  StatusCode Allocate(std::int64_t count) {
+    FreeBlock(data_);
+    data_ = nullptr;
+    return AllocateArray(&data_, count);
+  }
+  // Allocate with every element value-initialised (zero for numbers).
+  StatusCode AllocateZeroed(std::int64_t count) {
+    const StatusCode status = Allocate(count);
+    for (std::int64_t i = 0; status == kSuccess && i < count; ++i) data_[i] = T{};
+    return status;
+  }
+  T* get() const { return data_; }
+  T& operator[](std::int64_t i) const { return data_[i]; }
+  // Hands the array to the caller, who frees it with FreeBlock.
+  T* release() {
+    T* data = data_;
+    data_ = nullptr;
+    return data;
+  }
+
+ private:
+  T* data_ = nullptr;
+};
+
 // Overflow-checked products and sums of non-negative sizes: false when the
 // result does not fit.
 constexpr bool CheckedMultiply(std::int64_t a, std::int64_t b,

@@ -119,31 +119,6 @@ constexpr std::int64_t ElementCount(std::int32_t rows, std::int32_t cols) {
 // not fit a 32-bit lwork.
 StatusCode WorkspaceLength(double optimum, lapack_int* lwork);
 
-// ---- Scratch ----------------------------------------------------------------
-
-// A heap array of T that is freed when it goes out of scope; the status of
-// Allocate is that of AllocateArray (-20001 when the count cannot be had).
-// FreeBlock always succeeds, so the status merge of the frees never changes
-// a result.
-template <typename T>
-class ScratchArray {
- public:
-  ScratchArray() = default;
-  ~ScratchArray() { FreeBlock(data_); }
-  ScratchArray(const ScratchArray&) = delete;
-  ScratchArray& operator=(const ScratchArray&) = delete;
-
-  StatusCode Allocate(std::int64_t count) {
-    FreeBlock(data_);
-    data_ = nullptr;
-    return AllocateArray(&data_, count);
-  }
-  T* get() const { return data_; }
-
- private:
-  T* data_ = nullptr;
-};
-
 // ---- Workspace query ----------------------------------------------------------
 
 // The workspace query alone: call(&query, -1), then the truncated optimum

@@ -16,32 +16,11 @@ namespace {
 constexpr double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
-// Frees a scratch block when the routine leaves.
-template <typename T>
-class Scratch {
- public:
-  Scratch() = default;
-  ~Scratch() { FreeBlock(block_); }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  StatusCode Allocate(std::int64_t count) { return AllocateArray(&block_, count); }
-  T* get() const { return block_; }
-  // Hands the block to the caller.
-  T* release() {
-    T* block = block_;
-    block_ = nullptr;
-    return block;
-  }
-
- private:
-  T* block_ = nullptr;
-};
-
 // Counts and centres of nbins bins in scratch, filled by Histogram; -20001
 // when the scratch cannot be had.
 struct HistogramScratch {
-  Scratch<std::int32_t> counts;
-  Scratch<double> centers;
+  ScratchArray<std::int32_t> counts;
+  ScratchArray<double> centers;
   StatusCode Fill(const double* x, std::int32_t n, double base, double top,
                   std::int32_t nbins) {
     if (counts.Allocate(nbins) != kSuccess ||
@@ -190,7 +169,7 @@ StatusCode SortArray(double* x, std::int32_t n, std::int32_t descending,
 
 StatusCode ArrayMedian(const double* x, std::int32_t n, double* median) {
   if (n < 1) return kSamplesNotPositive;
-  Scratch<double> copy;
+  ScratchArray<double> copy;
   if (copy.Allocate(n) != kSuccess) return kNoMemory;
   double* s = copy.get();
   std::memcpy(s, x, static_cast<std::size_t>(n) * sizeof(double));
@@ -256,7 +235,7 @@ namespace {
 
 // The one mode of a nearly constant array.
 StatusCode SingleMode(double value, double** modes, std::int32_t* count) {
-  Scratch<double> list;
+  ScratchArray<double> list;
   if (list.Allocate(1) != kSuccess) return kNoMemory;
   list.get()[0] = value;
   *modes = list.release();
@@ -269,7 +248,7 @@ StatusCode SingleMode(double value, double** modes, std::int32_t* count) {
 StatusCode HandOverModes(const double* found, std::int32_t count,
                          double** modes, std::int32_t* out) {
   if (count == 0) return kSuccess;
-  Scratch<double> list;
+  ScratchArray<double> list;
   if (list.Allocate(count) != kSuccess) return kNoMemory;
   std::memcpy(list.get(), found, static_cast<std::size_t>(count) * sizeof(double));
   *modes = list.release();
@@ -290,8 +269,8 @@ StatusCode HistogramModes(const double* x, std::int32_t n, std::int32_t nbins,
   HistogramScratch h;
   const StatusCode status = h.Fill(x, n, min, max, nbins);
   if (status != kSuccess) return status;
-  const Scratch<std::int32_t>& counts = h.counts;
-  const Scratch<double>& centers = h.centers;
+  const ScratchArray<std::int32_t>& counts = h.counts;
+  const ScratchArray<double>& centers = h.centers;
   // The fullest bins in ascending order, collected over the centres array
   // (the write position never passes the read position).
   double* found = centers.get();
@@ -311,7 +290,7 @@ StatusCode HistogramModes(const double* x, std::int32_t n, std::int32_t nbins,
 
 StatusCode SortedModes(const double* x, std::int32_t n, double** modes,
                        std::int32_t* count) {
-  Scratch<double> sorted;
+  ScratchArray<double> sorted;
   if (sorted.Allocate(n) != kSuccess) return kNoMemory;
   double* s = sorted.get();
   SortArray(const_cast<double*>(x), n, 0, s);
