@@ -297,7 +297,7 @@ StatusCode MeasureTransition(const double* x, double t0, double dt,
     FreeBlock(records);
     return kNotEnoughEdges;
   }
-  const TransitionRecord& edge = records[r];
+  const TransitionRecord edge = records[r];
   const double startTime = edge.startTime;
   const double endTime = edge.endTime;
   out->start = startTime;
