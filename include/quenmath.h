@@ -1497,6 +1497,11 @@ QEN_API double QenFunc302(double v, double x);
  * -infinity). */
 QEN_API double QenFunc303(int32_t n, double x);
 QEN_API double QenFunc304(int32_t n, double x);
+/* Modified Bessel functions I_v(x), real order (NaN for x < 0 with
+ * non-integer v and for v < -200), and K_n(x), integer order (NaN for x < 0,
+ * +infinity at 0). */
+QEN_API double QenFunc305(double v, double x);
+QEN_API double QenFunc306(int32_t n, double x);
 /* Gauss hypergeometric function 2F1(a, b; c; x) for |x| <= 1 (NaN beyond,
  * and at x = 1 unless c > a + b). */
 QEN_API double QenFunc315(double x, double a, double b, double c);
@@ -1512,6 +1517,12 @@ QEN_API double QenFunc327(double x, double v);
 QEN_API double QenFunc328(double x, double v);
 /* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
 QEN_API void QenFunc330(double x, double* ai, double* bi);
+/* Kelvin functions of integer order n: result->re = ber_n(x),
+ * result->im = bei_n(x); result may be null. */
+QEN_API void QenFunc333(double x, int32_t n, ComplexValue* result);
+/* Kelvin functions of integer order n: result->re = ker_n(x),
+ * result->im = kei_n(x) (both NaN for x <= 0); result may be null. */
+QEN_API void QenFunc334(double x, int32_t n, ComplexValue* result);
 
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */
 /*
@@ -1718,6 +1729,34 @@ QEN_API StatusCode QenFunc356(const double* x, int32_t n, int32_t order, int32_t
  * x. */
 QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
                               int32_t side, const double* weights, ComplexValue* y);
+
+/* ---- Linear least squares and polynomial fits ------------------------ */
+/* Weighted linear least squares for a row-major n x k design matrix H (row
+ * i holds the k basis values of point i): the k coefficients coef minimising
+ * sum_i w_i (sum_j H_ij coef_j - y_i)^2.  algorithm: 0 SVD (every nonzero
+ * singular value used), 1, 2 and 3 Householder QR, 4 normal equations by
+ * LU, 5 normal equations by Cholesky, 6 SVD dropping the singular values at
+ * or below n * s_max * DBL_EPSILON (minimum-norm solution).  Checks in
+ * order: k < 1: -20021; n < k: -20037; algorithm outside 0..6: -20061; an
+ * infinite or NaN value in H, y or the weights: -20068 (nothing written).
+ * An exact zero on R's diagonal or an exactly singular normal matrix gives
+ * -20041, a failed Cholesky factorization -20071.  On an error coef and
+ * covariance may be partly written. */
+
+/* Weighted fit with all outputs.  stdDev[n] may be null (unweighted);
+ * otherwise w_i = 1 / stdDev_i^2, and 1 where stdDev_i is exactly 0.
+ * bestFit[n] = H coef and *mse = sum w_i r_i^2 / n are written together,
+ * only on success and only when both are non-null (either may be null).
+ * covariance[k*k] (may be null) receives (H^T W H)^-1, not scaled by the
+ * residual variance.  -20001 when scratch cannot be had. */
+QEN_API StatusCode QenFunc86(const double* H, int32_t n, int32_t k,
+                             const double* y, const double* stdDev,
+                             int32_t algorithm, double* bestFit, double* coef,
+                             double* covariance, double* mse);
+/* Unweighted fit, coefficients coef[k] only. */
+QEN_API StatusCode QenFunc239(const double* H, int32_t n, int32_t k,
+                              const double* y, double* coef,
+                              int32_t algorithm);
 
 #ifdef __cplusplus
 } /* extern "C" */
