@@ -1757,6 +1757,95 @@ QEN_API StatusCode QenFunc86(const double* H, int32_t n, int32_t k,
 QEN_API StatusCode QenFunc239(const double* H, int32_t n, int32_t k,
                               const double* y, double* coef,
                               int32_t algorithm);
+/* ---- Schur decomposition and generalized eigenproblem ------------------- */
+/* Square n x n row-major matrices.  sort orders the eigenvalues along the
+ * diagonal: 0 as LAPACK leaves them, 1/2 real part ascending/descending, 3/4
+ * modulus ascending/descending (any other value: -20061); equal keys keep
+ * their places and a real conjugate pair stays together, the positive
+ * imaginary part first. */
+
+/* A = Z T Z^T: T quasi-upper-triangular (2 x 2 blocks for complex pairs), Z
+ * orthogonal (may be null), eigenvalues in the order of T's diagonal blocks.
+ * Checks in order: sort outside 0..4: -20061; n < 1: -20003; A non-finite:
+ * -20068; then -20001, -20062 (no convergence), -20073 (a block exchange
+ * that LAPACK declines for eigenvalues too close to each other), -20999.
+ * Nothing is written on an error. */
+QEN_API StatusCode QenFunc258(const double* A, int32_t n, int32_t sort, double* Z, double* T,
+                              ComplexValue* eigenvalues);
+/* A = Z T Z^H of a complex matrix, T upper triangular; as QenFunc258. */
+QEN_API StatusCode QenFunc259(const ComplexValue* A, int32_t n, int32_t sort,
+                              ComplexValue* Z, ComplexValue* T, ComplexValue* eigenvalues);
+/* Generalized eigenvalues lambda = alpha / beta of A x = lambda B x (an
+ * infinite eigenvalue gives a non-finite pair) and, when left or right is
+ * not null, the left (y^H A = lambda y^H B) and right eigenvectors as the
+ * columns of n x n matrices, scaled as LAPACK scales them.  Checks in order:
+ * n < 1: -20003; -20001; A, then B non-finite: -20068; -20062 when the QZ
+ * iteration fails; -20999.  lambda is written only for a non-negative
+ * status. */
+QEN_API StatusCode QenFunc252(const double* A, const double* B, int32_t n,
+                              ComplexValue* lambda, ComplexValue* left, ComplexValue* right);
+/* The complex twin (lambda by Smith's division: beta = 0 gives NaN parts). */
+QEN_API StatusCode QenFunc253(const ComplexValue* A, const ComplexValue* B, int32_t n,
+                              ComplexValue* lambda, ComplexValue* left, ComplexValue* right);
+/* Generalized Schur decomposition A = Q S Z^T, B = Q T Z^T of a real pair
+ * (S quasi-upper-triangular, T upper triangular; each of S, T, Q, Z, left,
+ * right may be null), the eigenvalue pairs (alpha[j], beta[j] >= 0) ordered
+ * by sort without dividing by beta (an infinite eigenvalue goes to the end
+ * of an ascending order, to the front of a descending one).  Checks in
+ * order: n < 1: -20003; -20001 for the vector scratch; sort outside 0..4:
+ * -20061; A, then B non-finite: -20068; then -20001, -20062, -20073 (an
+ * exchange that LAPACK declines), -20999.  20005 when an undetermined
+ * eigenvalue (alpha = beta = 0) prevents the ordering: everything comes in
+ * LAPACK's order.  On an error alpha and beta may be partly written. */
+QEN_API StatusCode QenFunc256(const double* A, const double* B, int32_t n, int32_t sort,
+                              double* S, double* T, double* Q, double* Z, ComplexValue* alpha,
+                              double* beta, ComplexValue* left, ComplexValue* right);
+/* The complex twin (S and T upper triangular, beta complex).  Checks in
+ * order: sort outside 0..4: -20061; n < 1: -20003; A, then B non-finite:
+ * -20068; then as QenFunc256. */
+QEN_API StatusCode QenFunc257(const ComplexValue* A, const ComplexValue* B, int32_t n,
+                              int32_t sort, ComplexValue* S, ComplexValue* T, ComplexValue* Q,
+                              ComplexValue* Z, ComplexValue* alpha, ComplexValue* beta,
+                              ComplexValue* left, ComplexValue* right);
+
+/* Polynomial fits y = coef[0] + coef[1] x + ... + coef[order] x^order of n
+ * points by weighted least squares, coef[order+1] in ascending powers.  At
+ * most the orders 0..25 are fitted (with fixed coefficients, up to the
+ * second free order when that lies above 25); the coefficients above come
+ * back 0 with the warning 20031.  With mse given, the fitted values go to
+ * bestFit[n], or over x when bestFit is null (x is written in no other
+ * case); *mse = sum |w_i| r_i^2 / n.  Without fixed coefficients bestFit
+ * and mse are written only together and only on success.  Fixed
+ * coefficients: nFixed pairs "coefficient fixedOrders[j] is fixedValues[j]"
+ * (orders outside 0..order ignored; the later of two entries wins; both
+ * arrays may be null when nFixed is 0); a bestFit alone is then written too.
+ * Checks in order: nFixed < 0 or order < 0: -20103; n <= order - nFixed:
+ * -20037; then those of QenFunc86 (-20068 for an infinite or NaN x, y or
+ * weight).  algorithm 0 SVD, 1 Householder QR, 2 normal equations by LU, 3
+ * normal equations by Cholesky.  On an error coef may be partly written. */
+
+/* Unweighted fit by SVD without fixed coefficients. */
+QEN_API StatusCode QenFunc137(double* x, const double* y, int32_t n,
+                              int32_t order, double* bestFit, double* coef,
+                              double* mse);
+/* Unweighted fit with fixed coefficients; algorithm above 3: -20061 before
+ * any other check. */
+QEN_API StatusCode QenFunc298(double* x, const double* y, int32_t n,
+                              int32_t order, const int32_t* fixedOrders,
+                              const double* fixedValues, int32_t nFixed,
+                              uint32_t algorithm, double* bestFit,
+                              double* coef, double* mse);
+/* Weighted fit (weights[n] may be null: unweighted) with fixed
+ * coefficients; algorithm 0..3 as above, 4 LU, 5 Cholesky, 6 SVD with rank
+ * threshold (the codes of QenFunc86), another value -20061 after the other
+ * checks.  With every coefficient fixed nothing is solved and the algorithm
+ * is not looked at. */
+QEN_API StatusCode QenFunc361(double* x, const double* y,
+                              const double* weights, int32_t n, int32_t order,
+                              const int32_t* fixedOrders,
+                              const double* fixedValues, int32_t nFixed,
+                              int32_t algorithm, double* bestFit,
+                              double* coef, double* mse);
 
 #ifdef __cplusplus
 } /* extern "C" */
