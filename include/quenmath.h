@@ -799,6 +799,76 @@ QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_
 QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
                               ComplexValue* y);
 
+/* ---- Pulse, state-level and transition measurements ------------------- */
+/* AC (rms) and DC content through a Hann window: with m the mean and mw, vw
+ * the mean and variance of the windowed x - m, ac = sqrt(max(0, vw -
+ * 0.5 mw^2) / 0.375) and dc = 2 mw + m.  n < 1: -20003; scratch: -20001;
+ * nothing written on an error. */
+QEN_API StatusCode QenFunc2(const double* x, int32_t n, double* ac, double* dc);
+/* Parameters of the first pulse from a 101-bin histogram over [min, max]:
+ * base and top (bin centres), amplitude = top - base, the 90/50/10 % levels,
+ * overshoot = max - top, preshoot = base - min, and in samples (truncated
+ * toward zero, saturating) delay and width at the 50 % level and the 10-90 %
+ * rise and 90-10 % fall times; slewRate = 0.8 amplitude / rise (1e30 for a
+ * rise of 0).  A record that starts above its 50 % level is a negative-going
+ * pulse: negative amplitude and slew rate, top and base exchanged.  n < 1:
+ * -20003; scratch: -20001; nothing written on an error. */
+QEN_API StatusCode QenFunc142(const double* x, int32_t n, double* amplitude, double* high,
+                              double* mid, double* low, double* top, double* base,
+                              double* overshoot, double* preshoot, int32_t* delay,
+                              int32_t* width, int32_t* riseTime, int32_t* fallTime,
+                              double* slewRate);
+/* The waveform measurements below count times in samples from sample 0 and
+ * take a histogram of histSize bins for their state levels (method 0
+ * histogram: bin centres of the fullest bins of the lower 40 % and upper
+ * 60 %; 1 peak: max and min; 2 auto: the histogram levels when each peak bin
+ * holds more than 5 % of the samples, max and min otherwise).  Reference
+ * levels are absolute with refUnit 0 and percent of the amplitude above the
+ * low level otherwise.  Checks begin: histSize < 1: -20317; counts scratch:
+ * -20311.  State levels then give: n < 1 or null x: -20312; method outside
+ * 0-2: -20316; a record without range (histogram and auto): -20309.  The
+ * outputs are 0 on an error except what was measured before it. */
+QEN_API StatusCode QenFunc363(const double* x, int32_t n, int32_t method, int32_t histSize,
+                              double* high, double* low, double* amplitude);
+/* Period, duration, duty cycle (a ratio) and centre of the pulseNumber-th
+ * pulse of polarity 1 (positive-going) or 0 (negative-going), from crossings
+ * of the mid reference with hysteresis.  The references used (absolute) go
+ * to lowRef, midRef and highRef on every path (the given ones when the
+ * failure came before the percent conversion).  Further codes: pulseNumber
+ * < 1: -20323; a reference order that leaves a negative hysteresis: -20313;
+ * too few crossings, or a polarity other than 0 and 1: -20308. */
+QEN_API StatusCode QenFunc364(const double* x, int32_t n, int32_t polarity,
+                              int32_t pulseNumber, double refHigh, double refMid,
+                              double refLow, int32_t refUnit, int32_t levelMethod,
+                              int32_t histSize, double* period, double* duration,
+                              double* dutyCycle, double* center, double* lowRef,
+                              double* midRef, double* highRef);
+/* Mean and rms of the samples of the cycleNumber-th cycle (mid crossings
+ * 2k-2 to 2k) with its start and end; the references as for QenFunc364
+ * (written first, then again with those used).  Further codes as
+ * QenFunc364, and -20319 for a cycle of no sample. */
+QEN_API StatusCode QenFunc365(const double* x, int32_t n, int32_t cycleNumber, double refHigh,
+                              double refMid, double refLow, int32_t refUnit,
+                              int32_t levelMethod, int32_t histSize, double* cycleMean,
+                              double* cycleRms, double* cycleStart, double* cycleEnd,
+                              double* lowRef, double* midRef, double* highRef);
+/* Slew rate, duration, start and end of the edgeNumber-th edge of polarity 1
+ * (rising: low- to high-reference crossing) or 0 (falling), and the pre- and
+ * post-transition aberrations in percent of the amplitude between the
+ * histogram peaks (undershoot and overshoot of the level before and after).
+ * The eight measurements are set to 0 after the histSize and scratch checks;
+ * the references as for QenFunc364.  Further codes: edgeNumber < 1: -20323;
+ * references out of order: -20313; peak levels without amplitude: -20309;
+ * no such edge (or a polarity other than 0 and 1): -20310; an empty
+ * aberration window: -20312; an edge of no duration: -20326. */
+QEN_API StatusCode QenFunc366(const double* x, int32_t n, int32_t polarity, int32_t edgeNumber,
+                              double refHigh, double refMid, double refLow, int32_t refUnit,
+                              int32_t levelMethod, int32_t histSize, double* slewRate,
+                              double* duration, double* start, double* end, double* lowRef,
+                              double* midRef, double* highRef, double* preAberration1,
+                              double* preAberration2, double* postAberration1,
+                              double* postAberration2);
+
 /* ---- Direct-form filtering with caller-held state --------------------- */
 /*
  * y[i] = (sum_{j<nb} b[j] x[i-j] - sum_{1<=j<na} a[j] y[i-j]) / a[0], the
@@ -1807,6 +1877,45 @@ QEN_API StatusCode QenFunc257(const ComplexValue* A, const ComplexValue* B, int3
                               int32_t sort, ComplexValue* S, ComplexValue* T, ComplexValue* Q,
                               ComplexValue* Z, ComplexValue* alpha, ComplexValue* beta,
                               ComplexValue* left, ComplexValue* right);
+
+/* Polynomial fits y = coef[0] + coef[1] x + ... + coef[order] x^order of n
+ * points by weighted least squares, coef[order+1] in ascending powers.  At
+ * most the orders 0..25 are fitted (with fixed coefficients, up to the
+ * second free order when that lies above 25); the coefficients above come
+ * back 0 with the warning 20031.  With mse given, the fitted values go to
+ * bestFit[n], or over x when bestFit is null (x is written in no other
+ * case); *mse = sum |w_i| r_i^2 / n.  Without fixed coefficients bestFit
+ * and mse are written only together and only on success.  Fixed
+ * coefficients: nFixed pairs "coefficient fixedOrders[j] is fixedValues[j]"
+ * (orders outside 0..order ignored; the later of two entries wins; both
+ * arrays may be null when nFixed is 0); a bestFit alone is then written too.
+ * Checks in order: nFixed < 0 or order < 0: -20103; n <= order - nFixed:
+ * -20037; then those of QenFunc86 (-20068 for an infinite or NaN x, y or
+ * weight).  algorithm 0 SVD, 1 Householder QR, 2 normal equations by LU, 3
+ * normal equations by Cholesky.  On an error coef may be partly written. */
+
+/* Unweighted fit by SVD without fixed coefficients. */
+QEN_API StatusCode QenFunc137(double* x, const double* y, int32_t n,
+                              int32_t order, double* bestFit, double* coef,
+                              double* mse);
+/* Unweighted fit with fixed coefficients; algorithm above 3: -20061 before
+ * any other check. */
+QEN_API StatusCode QenFunc298(double* x, const double* y, int32_t n,
+                              int32_t order, const int32_t* fixedOrders,
+                              const double* fixedValues, int32_t nFixed,
+                              uint32_t algorithm, double* bestFit,
+                              double* coef, double* mse);
+/* Weighted fit (weights[n] may be null: unweighted) with fixed
+ * coefficients; algorithm 0..3 as above, 4 LU, 5 Cholesky, 6 SVD with rank
+ * threshold (the codes of QenFunc86), another value -20061 after the other
+ * checks.  With every coefficient fixed nothing is solved and the algorithm
+ * is not looked at. */
+QEN_API StatusCode QenFunc361(double* x, const double* y,
+                              const double* weights, int32_t n, int32_t order,
+                              const int32_t* fixedOrders,
+                              const double* fixedValues, int32_t nFixed,
+                              int32_t algorithm, double* bestFit,
+                              double* coef, double* mse);
 
 #ifdef __cplusplus
 } /* extern "C" */
