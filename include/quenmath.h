@@ -1917,6 +1917,39 @@ QEN_API StatusCode QenFunc361(double* x, const double* y,
                               int32_t algorithm, double* bestFit,
                               double* coef, double* mse);
 
+/* Goodness of fit of bestFit[n] to y[n]: *sse = sum w_i (y_i - f_i)^2 and
+ * *rSquare = 1 - sse / sst, sst = sum w_i (y_i - mean)^2 about the plain
+ * mean of y, with the weights[n] taken with their signs (may be null: all
+ * 1); *rmse = sqrt(sse / dof), dof < 1 meaning n - 2 (so n = 2 gives +Inf,
+ * or NaN for sse 0).  All y equal: rSquare 1 for a perfect fit, else +Inf.
+ * Checks: n < 2: -20006; dof >= n: -20052; nothing written on either. */
+QEN_API StatusCode QenFunc284(const double* y, const double* bestFit,
+                              const double* weights, int32_t n, int32_t dof,
+                              double* sse, double* rSquare, double* rmse);
+/* Point removal: x[*n], y[*n] and weights[*n] (may be null) are compacted
+ * in place, the kept points moving to the front in their order, and *n
+ * becomes the number kept.  On an error the arrays and *n are unchanged. */
+
+/* Removes the points at the nIndices indices (duplicates allowed).  Checks
+ * in order: *n <= 0 or nIndices <= 0: -20003; -20001 for scratch; an index
+ * outside 0..*n-1: -20017. */
+QEN_API StatusCode QenFunc296(double* x, double* y, double* weights, int32_t* n,
+                              const int32_t* indices, int32_t nIndices);
+/* Removes every point whose y (rangeType 0), x (1), or x or y (2) is not
+ * strictly inside its range: bounds[0..1] (either order) for types 0 and 1;
+ * for type 2 bounds[0..1] limit x and bounds[2..3] y.  A NaN value stays.
+ * removedIndices receives the removed positions (as before the call,
+ * ascending); *removedCount is the capacity on entry and their number on
+ * return.  Checks in order: *n <= 0 or nBounds <= 0: -20003; rangeType
+ * above 2: -20061; -20001 for scratch; types 0 and 1 with nBounds < 2:
+ * -20006, type 2 with nBounds < 4: -20069; a NaN bound: -20068; more points
+ * to remove than the capacity: -20010, with *removedCount set to the
+ * capacity needed (otherwise unchanged on an error). */
+QEN_API StatusCode QenFunc297(double* x, double* y, double* weights, int32_t* n,
+                              uint32_t rangeType, const double* bounds,
+                              int32_t nBounds, int32_t* removedIndices,
+                              int32_t* removedCount);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
