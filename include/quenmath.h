@@ -1695,6 +1695,32 @@ QEN_API StatusCode QenFunc356(const double* x, int32_t n, int32_t order, int32_t
 QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
                               int32_t side, const double* weights, ComplexValue* y);
 
+/* ---- Polynomial roots ------------------------------------------------- */
+/* Roots are written as ComplexValue from roots[0] on; roots has room for
+ * n - 1 values and only the first d (the degree after dropping zero leading
+ * coefficients) are written.  No pointer may be null when n > 1. */
+
+/* All roots of c[0] x^(n-1) + ... + c[n-1] (real, descending powers) by a
+ * damped Newton search with deflation: roots at zero first, then in the order
+ * found.  Codes in order: n < 1: -20003; scratch: -20001; a coefficient
+ * infinite or NaN: -20063 (nothing written); fewer than two coefficients
+ * after dropping zero leading ones: -20063; the search for one root fails
+ * (more than 100 unsuccessful rounds, or more than 1000 steps): -20062,
+ * with the roots found before it written. */
+QEN_API StatusCode QenFunc231(const double* c, int32_t n, ComplexValue* roots);
+/* All roots of c[0] + c[1] x + ... + c[n-1] x^(n-1) (real, ascending powers)
+ * with their multiplicities: each distinct root written as many consecutive
+ * times as it occurs, the zero root last.  Codes in order: n < 1: -20003;
+ * scratch: -20001; a coefficient infinite, NaN or at the double range limit:
+ * -20063; all coefficients zero: -20111; only the constant term non-zero:
+ * -20021; an error of the SVD, QR or eigenvalue routines passed on.  Nothing
+ * is written on an error. */
+QEN_API StatusCode QenFunc299(const double* c, int32_t n, ComplexValue* roots);
+/* The same for complex coefficients (a non-finite real or imaginary part:
+ * -20063). */
+QEN_API StatusCode QenFunc300(const ComplexValue* c, int32_t n,
+                              ComplexValue* roots);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
