@@ -227,6 +227,12 @@ StatusCode WeightedLeastSquaresQrOf(T* A, std::int64_t rows, std::int64_t cols,
     }
     bw[i] = S::Scale(weights[i], b[i]);
   }
+  // A non-finite system (an overflowed iterate) has no meaningful solution,
+  // and LAPACK is not given one.
+  for (std::int64_t i = 0; i < rows; ++i) {
+    if (S::HasNonFinite(A + i * cols, n)) return kNonFiniteInput;
+  }
+  if (S::HasNonFinite(bw, m)) return kNonFiniteInput;
   status = S::Qr(A, m, n, Q, R);
   if (status != kSuccess) return status;
   status = S::Adjoint(Q, m, n, Qt);
@@ -295,7 +301,8 @@ StatusCode RefineGcdTripleOf(T* p, std::int64_t lenP, T* pd, std::int64_t lenPd,
                        weights.get(), product, F, &rho);
   if (status != kSuccess) return status;
   for (std::int32_t iteration = 0;
-       iteration < kGcdRefineIterations && cols > 0 && rows >= cols;
+       iteration < kGcdRefineIterations && cols > 0 && rows >= cols &&
+       std::isfinite(rho);
        ++iteration) {
     GcdJacobian(u, lenU, v, lenV, w, lenW, J);
     status = WeightedLeastSquaresQrOf(J, rows, cols, F, weights.get(), delta);
@@ -402,6 +409,11 @@ StatusCode MultiplicityStructureOf(const T* p, std::int32_t len, double tol,
         }
         MakeMonicOf(v, k + 1);
         MakeMonicOf(w, k);
+        // A cofactor that overflowed when made monic is no candidate.
+        if (S::HasNonFinite(v, static_cast<std::int32_t>(k + 1)) ||
+            S::HasNonFinite(w, static_cast<std::int32_t>(k))) {
+          continue;
+        }
         const std::int64_t lenU = d - k + 1;
         if ((status = C.Allocate(Elements(d + 1, lenU))) != kSuccess) {
           return status;
