@@ -187,6 +187,100 @@ void LinalgSvdDirect(benchmark::State& state) {
   }
 }
 
+
+// ---- Eigenproblems and the inverse -------------------------------------------
+//
+//   LinalgEigen:      QenFunc201 with vectors against dgeev (right vectors).
+//   LinalgSymEigen:   QenFunc202 with vectors against dsyevd.
+//   LinalgInverse:    QenFunc105 against dgetrf + dgetri.
+
+void LinalgEigenExport(benchmark::State& state) {
+  Problem p(static_cast<int>(state.range(0)), false);
+  std::vector<ComplexValue> w(p.n), V(p.A.size());
+  for (auto _ : state) {
+    QenFunc201(p.A.data(), p.n, 1, w.data(), V.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void LinalgEigenDirect(benchmark::State& state) {
+  Problem p(static_cast<int>(state.range(0)), false);
+  std::vector<double> work(p.columns.size()), wr(p.n), wi(p.n), VR(p.A.size());
+  double unused = 0;
+  const lapack_int one = 1;
+  for (auto _ : state) {
+    std::copy(p.columns.begin(), p.columns.end(), work.begin());
+    lapack_int info = 0;
+    double optimum = 0;
+    lapack_int lwork = -1;
+    LAPACK_dgeev("N", "V", &p.n, work.data(), &p.n, wr.data(), wi.data(), &unused, &one,
+                 VR.data(), &p.n, &optimum, &lwork, &info);
+    lwork = static_cast<lapack_int>(optimum);
+    std::vector<double> space(lwork);
+    LAPACK_dgeev("N", "V", &p.n, work.data(), &p.n, wr.data(), wi.data(), &unused, &one,
+                 VR.data(), &p.n, space.data(), &lwork, &info);
+    benchmark::ClobberMemory();
+  }
+}
+
+void LinalgSymEigenExport(benchmark::State& state) {
+  Problem p(static_cast<int>(state.range(0)), true);
+  std::vector<double> w(p.n), V(p.A.size());
+  for (auto _ : state) {
+    QenFunc202(p.A.data(), p.n, 1, w.data(), V.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void LinalgSymEigenDirect(benchmark::State& state) {
+  Problem p(static_cast<int>(state.range(0)), true);
+  std::vector<double> work(p.columns.size()), w(p.n);
+  for (auto _ : state) {
+    std::copy(p.columns.begin(), p.columns.end(), work.begin());
+    lapack_int info = 0;
+    double optimum = 0;
+    lapack_int ioptimum = 0;
+    lapack_int lwork = -1;
+    lapack_int liwork = -1;
+    LAPACK_dsyevd("V", "L", &p.n, work.data(), &p.n, w.data(), &optimum, &lwork, &ioptimum,
+                  &liwork, &info);
+    lwork = static_cast<lapack_int>(optimum);
+    liwork = ioptimum;
+    std::vector<double> space(lwork);
+    std::vector<lapack_int> ispace(liwork);
+    LAPACK_dsyevd("V", "L", &p.n, work.data(), &p.n, w.data(), space.data(), &lwork,
+                  ispace.data(), &liwork, &info);
+    benchmark::ClobberMemory();
+  }
+}
+
+void LinalgInverseExport(benchmark::State& state) {
+  Problem p(static_cast<int>(state.range(0)), false);
+  std::vector<double> inv(p.A.size());
+  for (auto _ : state) {
+    QenFunc105(p.A.data(), p.n, inv.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void LinalgInverseDirect(benchmark::State& state) {
+  Problem p(static_cast<int>(state.range(0)), false);
+  std::vector<double> work(p.columns.size());
+  std::vector<lapack_int> pivots(p.n);
+  for (auto _ : state) {
+    std::copy(p.columns.begin(), p.columns.end(), work.begin());
+    lapack_int info = 0;
+    LAPACK_dgetrf(&p.n, &p.n, work.data(), &p.n, pivots.data(), &info);
+    double optimum = 0;
+    lapack_int lwork = -1;
+    LAPACK_dgetri(&p.n, work.data(), &p.n, pivots.data(), &optimum, &lwork, &info);
+    lwork = static_cast<lapack_int>(optimum);
+    std::vector<double> space(lwork);
+    LAPACK_dgetri(&p.n, work.data(), &p.n, pivots.data(), space.data(), &lwork, &info);
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(LinalgMultiplyExport)->Apply(Sizes);
@@ -199,3 +293,9 @@ BENCHMARK(LinalgPosDefExport)->Apply(Sizes);
 BENCHMARK(LinalgPosDefDirect)->Apply(Sizes);
 BENCHMARK(LinalgSvdExport)->Apply(Sizes);
 BENCHMARK(LinalgSvdDirect)->Apply(Sizes);
+BENCHMARK(LinalgEigenExport)->Apply(Sizes);
+BENCHMARK(LinalgEigenDirect)->Apply(Sizes);
+BENCHMARK(LinalgSymEigenExport)->Apply(Sizes);
+BENCHMARK(LinalgSymEigenDirect)->Apply(Sizes);
+BENCHMARK(LinalgInverseExport)->Apply(Sizes);
+BENCHMARK(LinalgInverseDirect)->Apply(Sizes);

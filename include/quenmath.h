@@ -550,16 +550,17 @@ QEN_API void QenFunc234(IIRFilter* filter);
 QEN_API void QenFunc235(IIRFilter* filter);
 /* Filters x through the record's sections (direct form II each), the state
  * carried over from the previous call, so that a signal filtered block by
- * block gives the output of one call.  y may be x.  -20066 for a null record
- * or inconsistent counts (the degree is aCount/S); then a pending reset is
- * carried out; then -20003 for n < 1.  y is written only on success. */
+ * block gives the output of one call.  y may be x.  -20066 for a null record,
+ * inconsistent counts (the degree is aCount/S, which must be 2 or 4) or a
+ * null array; then a pending reset is carried out; then -20003 for n < 1.
+ * y is written only on success. */
 QEN_API StatusCode QenFunc91(const double* x, int32_t n, IIRFilter* filter, double* y);
 /* The sections multiplied out into one direct form of L = N+1 (types 0, 1)
  * or 2N+1 (types 2, 3) values: a[0] = 1, a[1..L-1], b[0..L-1].  -20066 for
  * a null record, -20021 for order < 1, -20061 for a type outside 0..3,
- * -20066 for counts that do not match type and order or aLen or bLen below
- * L, -20001 without memory; a and b are written only on success.  The state
- * is not looked at. */
+ * -20066 for counts that do not match type and order, a null a or b array
+ * in the record, or aLen or bLen below L, -20001 without memory; a and b
+ * are written only on success.  The state is not looked at. */
 QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
                               double* b, int32_t bLen);
 
@@ -568,11 +569,11 @@ QEN_API StatusCode QenFunc236(const IIRFilter* filter, double* a, int32_t aLen,
  * cut-off and fHigh is not used (it is taken as (fs/2 + fLow)/2, so that
  * the cut-off must lie below fs/2).  Checks in order: -20066 null record;
  * -20021 order < 1; -20023 unless 0 < fLow < fHigh (a NaN edge fails here)
- * and fs > 0; inverse Chebyshev: -20025
- * attenuation <= 0; -20020 an edge above fs/2 (fHigh = fs/2 is accepted);
- * Chebyshev and elliptic: -20024 ripple <= 0; elliptic: -20025 attenuation
- * <= 0, -20028 ripple >= attenuation; -20061 type outside 0..3; -20066
- * aCount or bCount too small for the order. */
+ * and fs > 0; inverse Chebyshev: -20025 attenuation <= 0; -20020 an edge
+ * above fs/2 (fHigh = fs/2 is accepted); Chebyshev and elliptic: -20024
+ * ripple <= 0; elliptic: -20025 attenuation <= 0, -20028 ripple >=
+ * attenuation; -20061 type outside 0..3; -20066 aCount or bCount too small
+ * for the order or a null a or b array.  Nothing is written on failure. */
 QEN_API StatusCode QenFunc12(double fs, double fLow, double fHigh, IIRFilter* filter);
 QEN_API StatusCode QenFunc18(double fs, double fLow, double fHigh, IIRFilter* filter);
 QEN_API StatusCode QenFunc24(double fs, double fLow, double fHigh, double ripple,
@@ -1486,6 +1487,29 @@ QEN_API void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 
 /* Bessel, hypergeometric, Airy and Kelvin functions. */
 
+/* Bessel functions of the first and second kind, real order v: J_v(x)
+ * (NaN for x < 0 with non-integer v and for non-integer v < -200) and Y_v(x)
+ * (NaN for x <= 0, v < -200, non-integer v > 200 and integer |v| above
+ * 2147483647). */
+QEN_API double QenFunc301(double v, double x);
+QEN_API double QenFunc302(double v, double x);
+/* Spherical Bessel functions j_n(x) and y_n(x) (NaN for x < 0; y_n(0) is
+ * -infinity). */
+QEN_API double QenFunc303(int32_t n, double x);
+QEN_API double QenFunc304(int32_t n, double x);
+/* Gauss hypergeometric function 2F1(a, b; c; x) for |x| <= 1 (NaN beyond,
+ * and at x = 1 unless c > a + b). */
+QEN_API double QenFunc315(double x, double a, double b, double c);
+/* Kummer's confluent hypergeometric function 1F1(a; b; x). */
+QEN_API double QenFunc316(double x, double a, double b);
+/* Tricomi's confluent hypergeometric function U(a, b, x) for x >= 0
+ * (+infinity at 0). */
+QEN_API double QenFunc317(double x, double a, double b);
+/* Parabolic cylinder function D_v(x). */
+QEN_API double QenFunc327(double x, double v);
+/* Struve function H_v(x) (NaN at x = 0 with v < 0 and for x < 0 with
+ * non-integer v). */
+QEN_API double QenFunc328(double x, double v);
 /* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
 QEN_API void QenFunc330(double x, double* ai, double* bi);
 

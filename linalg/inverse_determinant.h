@@ -12,15 +12,10 @@
 #include <cstdint>
 
 #include "frame/status.h"
+#include "linalg/matrix_types.h"
 #include "quenmath.h"
 
 namespace qen {
-
-// Matrix types of the selectors.
-inline constexpr std::int32_t kMatrixGeneral = 0;
-inline constexpr std::int32_t kMatrixPositiveDefinite = 1;
-inline constexpr std::int32_t kMatrixLower = 2;
-inline constexpr std::int32_t kMatrixUpper = 3;
 
 // General inverse.  n < 1: -20003; scratch: -20001; an exactly zero pivot:
 // -20041.  The output is written only on success.

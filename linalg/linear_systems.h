@@ -12,15 +12,10 @@
 #include <cstdint>
 
 #include "frame/status.h"
+#include "linalg/matrix_types.h"
 #include "quenmath.h"
 
 namespace qen {
-
-// Matrix type selector of the solves.
-inline constexpr std::int32_t kMatrixGeneral = 0;
-inline constexpr std::int32_t kMatrixPositiveDefinite = 1;
-inline constexpr std::int32_t kMatrixLower = 2;
-inline constexpr std::int32_t kMatrixUpper = 3;
 
 // Triangle selector of PackTriangle and SolveTriangularPacked.
 inline constexpr std::int32_t kTriangleLower = 0;

@@ -195,8 +195,10 @@ StatusCode ComplexSingularValues(const ComplexValue* A, std::int32_t m,
   if (status == kSuccess) status = iwork.Allocate(8 * std::int64_t{k});
   if (status != kSuccess) return kNoMemory;
 
-  // LAPACK sees an M x N matrix with M >= N: A^T as it lies when m >= n,
-  // otherwise conj(A) through a conjugate transpose stored row by row.
+  // LAPACK sees a matrix with no more rows than columns and the singular
+  // values of A: A^T (n x m) as the buffer lies when m >= n, otherwise
+  // conj(A) (m x n), the column-major reading of the conjugate transpose
+  // stored row by row.
   lapack_int rows = n;
   lapack_int cols = m;
   if (m >= n) {

@@ -19,12 +19,14 @@
 
 #include "quenmath.h"
 #include "stats/airy.h"
+#include "stats/bessel_jy.h"
 #include "stats/beta.h"
 #include "stats/dilogarithm.h"
 #include "stats/elliptic_integrals.h"
 #include "stats/error_functions.h"
 #include "stats/exponential_integrals.h"
 #include "stats/gamma.h"
+#include "stats/hypergeometric.h"
 #include "stats/incomplete_gamma.h"
 #include "stats/riemann_zeta.h"
 
@@ -108,6 +110,28 @@ void QenFunc332(double u, double m, double* cn, double* sn, double* dn,
 }
 
 /* ---- Bessel, hypergeometric, Airy and Kelvin functions ---- */
+
+double QenFunc301(double v, double x) { return qen::BesselYv(v, x); }
+
+double QenFunc302(double v, double x) { return qen::BesselJv(v, x); }
+
+double QenFunc303(int32_t n, double x) { return qen::SphericalBesselJ(n, x); }
+
+double QenFunc304(int32_t n, double x) { return qen::SphericalBesselY(n, x); }
+
+double QenFunc315(double x, double a, double b, double c) {
+  return qen::Hypergeometric2F1(a, b, c, x);
+}
+
+double QenFunc316(double x, double a, double b) {
+  return qen::Hypergeometric1F1(a, b, x);
+}
+
+double QenFunc317(double x, double a, double b) { return qen::TricomiU(a, b, x); }
+
+double QenFunc327(double x, double v) { return qen::ParabolicCylinderD(v, x); }
+
+double QenFunc328(double x, double v) { return qen::StruveH(v, x); }
 
 void QenFunc330(double x, double* ai, double* bi) {
   qen::AiryFunctions(x, ai, bi, nullptr, nullptr);

@@ -34,6 +34,9 @@ qen::special_tables); TRANSFORMATION is one of TRANSFORMATIONS below:
              without it and reads with PolyEvalMonic (which skips c[0])
     reverse  the values in reverse order, lowest power first, as
              PolyEvalAscending reads them
+    reverse_monic
+             reversed, with the leading 1.0 of a monic denominator appended
+             as its top coefficient, for PolyEvalAscending
 
 A new transformation is a function from the list of values to a list of
 values, added to TRANSFORMATIONS with its name.
@@ -55,6 +58,7 @@ TRANSFORMATIONS = {
     "copy": lambda values: list(values),
     "monic": lambda values: [1.0] + list(values),
     "reverse": lambda values: list(reversed(values)),
+    "reverse_monic": lambda values: list(reversed(values)) + [1.0],
 }
 
 HEADER_RE = re.compile(

@@ -57,6 +57,18 @@ int main(void) {
   expect(QenFunc236(f, a, 6, b, 7) == -20066, "too short a direct form");
   QenFunc234(f);
   QenFunc234(NULL);
+
+  /* A design into a new record: a second-order Butterworth lowpass at a
+   * quarter of the sampling rate, b = (1, 2, 1)/(2 + sqrt 2). */
+  f = QenFunc233(0, 2);
+  expect(f != NULL && QenFunc18(1000.0, 250.0, 0.0, f) == 0, "Butterworth design");
+  if (f != NULL) {
+    expect(f->b[0] > 0.292893 && f->b[0] < 0.292894 && f->b[1] > 0.585786 &&
+               f->b[1] < 0.585787,
+           "Butterworth coefficients");
+    QenFunc234(f);
+  }
+  expect(QenFunc19(0, 0, 1000.0, 250.0, 0.0, a, 7, b, 7) == -20001, "one call, order 0");
   expect(QenFunc233(4, 1) == NULL, "bad type");
   if (failures == 0) printf("IIR record host: all checks passed\n");
   return failures == 0 ? 0 : 1;

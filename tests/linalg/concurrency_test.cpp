@@ -75,6 +75,32 @@ std::vector<Job> Jobs() {
     std::vector<double> b(B.begin(), B.begin() + 20);
     return QenFunc114(A.data(), b.data(), 20, out->data());
   });
+  jobs.push_back([](std::vector<double>* out) {
+    // Eigenvalues and vectors of the leading 20 x 20 block of A read as 20 x 20.
+    out->assign(2 * (20 + 400), 0.0);
+    auto* w = reinterpret_cast<ComplexValue*>(out->data());
+    return QenFunc201(A.data(), 20, 1, w, w + 20);
+  });
+  jobs.push_back([](std::vector<double>* out) {
+    out->assign(20 + 400, 0.0);
+    std::vector<double> S(A.begin(), A.begin() + 400);
+    return QenFunc202(S.data(), 20, 1, out->data(), out->data() + 20);
+  });
+  jobs.push_back([](std::vector<double>* out) {
+    out->assign(400 + 1, 0.0);
+    std::vector<double> M(A.begin(), A.begin() + 400);
+    const StatusCode status = QenFunc105(M.data(), 20, out->data());
+    return MergeStatus(status, QenFunc205(M.data(), 20, 20, 1, &out->back()));
+  });
+  jobs.push_back([](std::vector<double>* out) {
+    // Fast Givens and pivoted QR of A (40 x 30).
+    out->assign(2 * (40 * 40 + 40 * 30), 0.0);
+    double* Q = out->data();
+    std::vector<std::int32_t> P(30 * 30);
+    const StatusCode status = QenFunc192(const_cast<double*>(A.data()), 40, 30, 2, Q, Q + 1600);
+    return MergeStatus(status, QenFunc243(const_cast<double*>(A.data()), 40, 30, 2, 0, P.data(),
+                                          Q + 2800, Q + 4400));
+  });
   return jobs;
 }
 

@@ -354,6 +354,10 @@ TEST(PseudoInverse, FailuresWriteNothing) {
   EXPECT_EQ(QenFunc229(Z, 1, -2, -1.0, Zp), kSamplesNotPositive);
   EXPECT_EQ(Zp[0].re, 7.0);
 
+  // A scratch size that does not fit 64 bits is refused before A is read.
+  EXPECT_EQ(QenFunc200(A, INT32_MAX, INT32_MAX, -1.0, P.data()), kNoMemory);
+  EXPECT_EQ(QenFunc229(Z, INT32_MAX, INT32_MAX, -1.0, Zp), kNoMemory);
+  EXPECT_EQ(Zp[0].re, 7.0);
   const auto R = RealMatrix("R35.A");
   testing::ExpectEveryAllocationFailureReported(
       [&] {

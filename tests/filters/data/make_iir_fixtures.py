@@ -141,14 +141,14 @@ for family in FAMILIES:
             line("hre", h.real)
             line("him", h.imag)
 
-# Orders that meet band-edge specifications.
-EDGE_SPECS = {0: (100.0, 160.0), 1: (220.0, 150.0), 2: ([120.0, 260.0], [80.0, 320.0]),
+# Orders that meet band-edge requirements.
+EDGE_LIMITS = {0: (100.0, 160.0), 1: (220.0, 150.0), 2: ([120.0, 260.0], [80.0, 320.0]),
               3: ([80.0, 320.0], [130.0, 250.0])}
 ORD = {"butter": signal.buttord, "cheby1": signal.cheb1ord, "cheby2": signal.cheb2ord,
        "ellip": signal.ellipord}
 for family in ["butter", "cheby1", "cheby2", "ellip"]:
     for ftype in range(4):
-        wp, ws = EDGE_SPECS[ftype]
+        wp, ws = EDGE_LIMITS[ftype]
         gpass, gstop = 1.0, 45.0
         n, wn = ORD[family](wp, ws, gpass, gstop, fs=FS)
         line("edges", [FAMILIES.index(family), ftype, FS] + list(np.atleast_1d(wp)) +
