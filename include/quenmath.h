@@ -1497,6 +1497,11 @@ QEN_API double QenFunc302(double v, double x);
  * -infinity). */
 QEN_API double QenFunc303(int32_t n, double x);
 QEN_API double QenFunc304(int32_t n, double x);
+/* Modified Bessel functions I_v(x), real order (NaN for x < 0 with
+ * non-integer v and for v < -200), and K_n(x), integer order (NaN for x < 0,
+ * +infinity at 0). */
+QEN_API double QenFunc305(double v, double x);
+QEN_API double QenFunc306(int32_t n, double x);
 /* Gauss hypergeometric function 2F1(a, b; c; x) for |x| <= 1 (NaN beyond,
  * and at x = 1 unless c > a + b). */
 QEN_API double QenFunc315(double x, double a, double b, double c);
@@ -1512,6 +1517,12 @@ QEN_API double QenFunc327(double x, double v);
 QEN_API double QenFunc328(double x, double v);
 /* Airy functions: *ai = Ai(x), *bi = Bi(x); either may be null. */
 QEN_API void QenFunc330(double x, double* ai, double* bi);
+/* Kelvin functions of integer order n: result->re = ber_n(x),
+ * result->im = bei_n(x); result may be null. */
+QEN_API void QenFunc333(double x, int32_t n, ComplexValue* result);
+/* Kelvin functions of integer order n: result->re = ker_n(x),
+ * result->im = kei_n(x) (both NaN for x <= 0); result may be null. */
+QEN_API void QenFunc334(double x, int32_t n, ComplexValue* result);
 
 /* ---- Singular value decomposition and pseudo-inverse ------------------ */
 /*

@@ -28,6 +28,8 @@
 #include "stats/gamma.h"
 #include "stats/hypergeometric.h"
 #include "stats/incomplete_gamma.h"
+#include "stats/kelvin.h"
+#include "stats/modified_bessel.h"
 #include "stats/riemann_zeta.h"
 
 extern "C" {
@@ -119,6 +121,10 @@ double QenFunc303(int32_t n, double x) { return qen::SphericalBesselJ(n, x); }
 
 double QenFunc304(int32_t n, double x) { return qen::SphericalBesselY(n, x); }
 
+double QenFunc305(double v, double x) { return qen::BesselIv(v, x); }
+
+double QenFunc306(int32_t n, double x) { return qen::BesselKn(n, x); }
+
 double QenFunc315(double x, double a, double b, double c) {
   return qen::Hypergeometric2F1(a, b, c, x);
 }
@@ -135,6 +141,18 @@ double QenFunc328(double x, double v) { return qen::StruveH(v, x); }
 
 void QenFunc330(double x, double* ai, double* bi) {
   qen::AiryFunctions(x, ai, bi, nullptr, nullptr);
+}
+
+void QenFunc333(double x, int32_t n, ComplexValue* result) {
+  if (result == nullptr) return;
+  result->re = qen::KelvinBerBei(n, x, 1);
+  result->im = qen::KelvinBerBei(n, x, 0);
+}
+
+void QenFunc334(double x, int32_t n, ComplexValue* result) {
+  if (result == nullptr) return;
+  result->re = qen::KelvinKerKei(n, x, 1);
+  result->im = qen::KelvinKerKei(n, x, 0);
 }
 
 }  // extern "C"

@@ -463,6 +463,38 @@ TEST(ConditionTest, SingularIsInfinityAndChecksInOrder) {
   }
 }
 
+// The positive-definite determinant and the Cholesky factor read only the
+// upper triangle; the complex inverse of type 1 too.
+TEST(UpperTriangleTest, PositiveDefiniteRoutinesIgnoreTheLowerTriangle) {
+  Matrix<double> A = RealMatrix("SPD44.A", kFile);
+  std::vector<double> B = A.values;
+  for (int i = 1; i < 4; ++i)
+    for (int j = 0; j < i; ++j) B[i * 4 + j] = kNaN;
+  double det = 0, clean = 0;
+  ASSERT_EQ(QenFunc204(B.data(), 4, 1, &det), 0);
+  ASSERT_EQ(QenFunc204(A.values.data(), 4, 1, &clean), 0);
+  EXPECT_EQ(det, clean);
+  std::vector<double> R(16), Rclean(16);
+  ASSERT_EQ(QenFunc196(B.data(), 4, R.data()), 0);
+  ASSERT_EQ(QenFunc196(A.values.data(), 4, Rclean.data()), 0);
+  EXPECT_EQ(R, Rclean);
+
+  Matrix<ComplexValue> H = ComplexMatrix("HPD33.A", kFile);
+  std::vector<ComplexValue> G = H.values;
+  G[3] = G[6] = G[7] = {kNaN, kInf};
+  std::vector<ComplexValue> inv(9), invClean(9), Rc(9), RcClean(9);
+  ASSERT_EQ(QenFunc212(G.data(), 3, 1, inv.data()), 0);
+  ASSERT_EQ(QenFunc212(H.values.data(), 3, 1, invClean.data()), 0);
+  EXPECT_EQ(MaxDifference(inv, invClean), 0.0);
+  ASSERT_EQ(QenFunc210(G.data(), 3, Rc.data()), 0);
+  ASSERT_EQ(QenFunc210(H.values.data(), 3, RcClean.data()), 0);
+  EXPECT_EQ(MaxDifference(Rc, RcClean), 0.0);
+  ComplexValue cdet{}, cdetClean{};
+  ASSERT_EQ(QenFunc220(G.data(), 3, 1, &cdet), 0);
+  ASSERT_EQ(QenFunc220(H.values.data(), 3, 1, &cdetClean), 0);
+  EXPECT_EQ(cdet.re, cdetClean.re);
+}
+
 // ---- Scratch failures ----------------------------------------------------------------
 
 TEST(FactorScratchTest, EveryFailedAllocationIsReportedAndFreed) {
