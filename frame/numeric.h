@@ -28,8 +28,9 @@ inline constexpr std::int32_t kMathUnderflow = 3;
 inline constexpr std::int32_t kMathPrecisionLoss = 4;
 
 // Reports a special-function error condition (flag 1) and passes its value
-// through: return ReportMathError(kMathDomain, NaN).
-inline double ReportMathError(std::int32_t kind, double value) {
+// through: return ReportMathError(kMathDomain, NaN).  Always inlined, so that
+// every report site calls the hook itself, in unoptimised builds too.
+[[gnu::always_inline]] inline double ReportMathError(std::int32_t kind, double value) {
   MathErrorHook(1, kind);
   return value;
 }

@@ -1756,6 +1756,84 @@ QEN_API StatusCode QenFunc299(const double* c, int32_t n, ComplexValue* roots);
 QEN_API StatusCode QenFunc300(const ComplexValue* c, int32_t n,
                               ComplexValue* roots);
 
+/* ---- Linear least squares and polynomial fits ------------------------ */
+/* Weighted linear least squares for a row-major n x k design matrix H (row
+ * i holds the k basis values of point i): the k coefficients coef minimising
+ * sum_i w_i (sum_j H_ij coef_j - y_i)^2.  algorithm: 0 SVD (every nonzero
+ * singular value used), 1, 2 and 3 Householder QR, 4 normal equations by
+ * LU, 5 normal equations by Cholesky, 6 SVD dropping the singular values at
+ * or below n * s_max * DBL_EPSILON (minimum-norm solution).  Checks in
+ * order: k < 1: -20021; n < k: -20037; algorithm outside 0..6: -20061; an
+ * infinite or NaN value in H, y or the weights: -20068 (nothing written).
+ * An exact zero on R's diagonal or an exactly singular normal matrix gives
+ * -20041, a failed Cholesky factorization -20071.  On an error coef and
+ * covariance may be partly written. */
+
+/* Weighted fit with all outputs.  stdDev[n] may be null (unweighted);
+ * otherwise w_i = 1 / stdDev_i^2, and 1 where stdDev_i is exactly 0.
+ * bestFit[n] = H coef and *mse = sum w_i r_i^2 / n are written together,
+ * only on success and only when both are non-null (either may be null).
+ * covariance[k*k] (may be null) receives (H^T W H)^-1, not scaled by the
+ * residual variance.  -20001 when scratch cannot be had. */
+QEN_API StatusCode QenFunc86(const double* H, int32_t n, int32_t k,
+                             const double* y, const double* stdDev,
+                             int32_t algorithm, double* bestFit, double* coef,
+                             double* covariance, double* mse);
+/* Unweighted fit, coefficients coef[k] only. */
+QEN_API StatusCode QenFunc239(const double* H, int32_t n, int32_t k,
+                              const double* y, double* coef,
+                              int32_t algorithm);
+/* ---- Schur decomposition and generalized eigenproblem ------------------- */
+/* Square n x n row-major matrices.  sort orders the eigenvalues along the
+ * diagonal: 0 as LAPACK leaves them, 1/2 real part ascending/descending, 3/4
+ * modulus ascending/descending (any other value: -20061); equal keys keep
+ * their places and a real conjugate pair stays together, the positive
+ * imaginary part first. */
+
+/* A = Z T Z^T: T quasi-upper-triangular (2 x 2 blocks for complex pairs), Z
+ * orthogonal (may be null), eigenvalues in the order of T's diagonal blocks.
+ * Checks in order: sort outside 0..4: -20061; n < 1: -20003; A non-finite:
+ * -20068; then -20001, -20062 (no convergence), -20073 (a block exchange
+ * that LAPACK declines for eigenvalues too close to each other), -20999.
+ * Nothing is written on an error. */
+QEN_API StatusCode QenFunc258(const double* A, int32_t n, int32_t sort, double* Z, double* T,
+                              ComplexValue* eigenvalues);
+/* A = Z T Z^H of a complex matrix, T upper triangular; as QenFunc258. */
+QEN_API StatusCode QenFunc259(const ComplexValue* A, int32_t n, int32_t sort,
+                              ComplexValue* Z, ComplexValue* T, ComplexValue* eigenvalues);
+/* Generalized eigenvalues lambda = alpha / beta of A x = lambda B x (an
+ * infinite eigenvalue gives a non-finite pair) and, when left or right is
+ * not null, the left (y^H A = lambda y^H B) and right eigenvectors as the
+ * columns of n x n matrices, scaled as LAPACK scales them.  Checks in order:
+ * n < 1: -20003; -20001; A, then B non-finite: -20068; -20062 when the QZ
+ * iteration fails; -20999.  lambda is written only for a non-negative
+ * status. */
+QEN_API StatusCode QenFunc252(const double* A, const double* B, int32_t n,
+                              ComplexValue* lambda, ComplexValue* left, ComplexValue* right);
+/* The complex twin (lambda by Smith's division: beta = 0 gives NaN parts). */
+QEN_API StatusCode QenFunc253(const ComplexValue* A, const ComplexValue* B, int32_t n,
+                              ComplexValue* lambda, ComplexValue* left, ComplexValue* right);
+/* Generalized Schur decomposition A = Q S Z^T, B = Q T Z^T of a real pair
+ * (S quasi-upper-triangular, T upper triangular; each of S, T, Q, Z, left,
+ * right may be null), the eigenvalue pairs (alpha[j], beta[j] >= 0) ordered
+ * by sort without dividing by beta (an infinite eigenvalue goes to the end
+ * of an ascending order, to the front of a descending one).  Checks in
+ * order: n < 1: -20003; -20001 for the vector scratch; sort outside 0..4:
+ * -20061; A, then B non-finite: -20068; then -20001, -20062, -20073 (an
+ * exchange that LAPACK declines), -20999.  20005 when an undetermined
+ * eigenvalue (alpha = beta = 0) prevents the ordering: everything comes in
+ * LAPACK's order.  On an error alpha and beta may be partly written. */
+QEN_API StatusCode QenFunc256(const double* A, const double* B, int32_t n, int32_t sort,
+                              double* S, double* T, double* Q, double* Z, ComplexValue* alpha,
+                              double* beta, ComplexValue* left, ComplexValue* right);
+/* The complex twin (S and T upper triangular, beta complex).  Checks in
+ * order: sort outside 0..4: -20061; n < 1: -20003; A, then B non-finite:
+ * -20068; then as QenFunc256. */
+QEN_API StatusCode QenFunc257(const ComplexValue* A, const ComplexValue* B, int32_t n,
+                              int32_t sort, ComplexValue* S, ComplexValue* T, ComplexValue* Q,
+                              ComplexValue* Z, ComplexValue* alpha, ComplexValue* beta,
+                              ComplexValue* left, ComplexValue* right);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -1,0 +1,40 @@
+// Exports of the linear least-squares solver, the polynomial fits and the
+// goodness-of-fit and point-removal routines.
+#include <cstdint>
+
+#include "fitting/general_least_squares.h"
+#include "frame/memory.h"
+#include "linalg/lapack_kernels.h"
+#include "quenmath.h"
+
+extern "C" QEN_API StatusCode QenFunc86(const double* H, int32_t n, int32_t k,
+                                        const double* y, const double* stdDev,
+                                        int32_t algorithm, double* bestFit,
+                                        double* coef, double* covariance,
+                                        double* mse) {
+  const auto code = static_cast<std::uint32_t>(algorithm);
+  qen::ScratchArray<double> weights;
+  // Without points the solver's own checks answer; there is nothing to weight.
+  if (stdDev == nullptr || n < 1) {
+    return qen::SolveGeneralLeastSquares(H, n, k, y, nullptr, coef, bestFit,
+                                         mse, covariance, code);
+  }
+  const qen::StatusCode status = weights.Allocate(n);
+  if (status != qen::kSuccess) return status;
+  double* w = weights.get();
+  // A zero standard deviation gives the point weight 1; NaN and values so
+  // small that the weight overflows are refused by the solver.
+  for (int32_t i = 0; i < n; ++i) {
+    w[i] = stdDev[i] == 0.0 ? 1.0 : 1.0 / (stdDev[i] * stdDev[i]);
+  }
+  return qen::SolveGeneralLeastSquares(H, n, k, y, w, coef, bestFit, mse,
+                                       covariance, code);
+}
+
+extern "C" QEN_API StatusCode QenFunc239(const double* H, int32_t n, int32_t k,
+                                         const double* y, double* coef,
+                                         int32_t algorithm) {
+  return qen::SolveGeneralLeastSquares(H, n, k, y, nullptr, coef, nullptr,
+                                       nullptr, nullptr,
+                                       static_cast<std::uint32_t>(algorithm));
+}
