@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "fitting/general_least_squares.h"
+#include "fitting/polynomial_fit.h"
 #include "frame/memory.h"
 #include "linalg/lapack_kernels.h"
 #include "quenmath.h"
@@ -37,4 +38,38 @@ extern "C" QEN_API StatusCode QenFunc239(const double* H, int32_t n, int32_t k,
   return qen::SolveGeneralLeastSquares(H, n, k, y, nullptr, coef, nullptr,
                                        nullptr, nullptr,
                                        static_cast<std::uint32_t>(algorithm));
+}
+
+extern "C" QEN_API StatusCode QenFunc137(double* x, const double* y, int32_t n,
+                                         int32_t order, double* bestFit,
+                                         double* coef, double* mse) {
+  return qen::PolynomialFit(x, y, nullptr, n, order, 0, nullptr, nullptr, 0,
+                            bestFit, coef, mse);
+}
+
+extern "C" QEN_API StatusCode QenFunc298(double* x, const double* y, int32_t n,
+                                         int32_t order,
+                                         const int32_t* fixedOrders,
+                                         const double* fixedValues,
+                                         int32_t nFixed, uint32_t algorithm,
+                                         double* bestFit, double* coef,
+                                         double* mse) {
+  if (algorithm > 3) return qen::kInvalidSelection;
+  return qen::PolynomialFit(x, y, nullptr, n, order,
+                            qen::PolynomialAlgorithmCode(algorithm), fixedOrders,
+                            fixedValues, nFixed, bestFit, coef, mse);
+}
+
+extern "C" QEN_API StatusCode QenFunc361(double* x, const double* y,
+                                         const double* weights, int32_t n,
+                                         int32_t order,
+                                         const int32_t* fixedOrders,
+                                         const double* fixedValues,
+                                         int32_t nFixed, int32_t algorithm,
+                                         double* bestFit, double* coef,
+                                         double* mse) {
+  return qen::PolynomialFit(
+      x, y, weights, n, order,
+      qen::PolynomialAlgorithmCode(static_cast<uint32_t>(algorithm)), fixedOrders,
+      fixedValues, nFixed, bestFit, coef, mse);
 }

@@ -1834,6 +1834,45 @@ QEN_API StatusCode QenFunc257(const ComplexValue* A, const ComplexValue* B, int3
                               ComplexValue* Z, ComplexValue* alpha, ComplexValue* beta,
                               ComplexValue* left, ComplexValue* right);
 
+/* Polynomial fits y = coef[0] + coef[1] x + ... + coef[order] x^order of n
+ * points by weighted least squares, coef[order+1] in ascending powers.  At
+ * most the orders 0..25 are fitted (with fixed coefficients, up to the
+ * second free order when that lies above 25); the coefficients above come
+ * back 0 with the warning 20031.  With mse given, the fitted values go to
+ * bestFit[n], or over x when bestFit is null (x is written in no other
+ * case); *mse = sum |w_i| r_i^2 / n.  Without fixed coefficients bestFit
+ * and mse are written only together and only on success.  Fixed
+ * coefficients: nFixed pairs "coefficient fixedOrders[j] is fixedValues[j]"
+ * (orders outside 0..order ignored; the later of two entries wins; both
+ * arrays may be null when nFixed is 0); a bestFit alone is then written too.
+ * Checks in order: nFixed < 0 or order < 0: -20103; n <= order - nFixed:
+ * -20037; then those of QenFunc86 (-20068 for an infinite or NaN x, y or
+ * weight).  algorithm 0 SVD, 1 Householder QR, 2 normal equations by LU, 3
+ * normal equations by Cholesky.  On an error coef may be partly written. */
+
+/* Unweighted fit by SVD without fixed coefficients. */
+QEN_API StatusCode QenFunc137(double* x, const double* y, int32_t n,
+                              int32_t order, double* bestFit, double* coef,
+                              double* mse);
+/* Unweighted fit with fixed coefficients; algorithm above 3: -20061 before
+ * any other check. */
+QEN_API StatusCode QenFunc298(double* x, const double* y, int32_t n,
+                              int32_t order, const int32_t* fixedOrders,
+                              const double* fixedValues, int32_t nFixed,
+                              uint32_t algorithm, double* bestFit,
+                              double* coef, double* mse);
+/* Weighted fit (weights[n] may be null: unweighted) with fixed
+ * coefficients; algorithm 0..3 as above, 4 LU, 5 Cholesky, 6 SVD with rank
+ * threshold (the codes of QenFunc86), another value -20061 after the other
+ * checks.  With every coefficient fixed nothing is solved and the algorithm
+ * is not looked at. */
+QEN_API StatusCode QenFunc361(double* x, const double* y,
+                              const double* weights, int32_t n, int32_t order,
+                              const int32_t* fixedOrders,
+                              const double* fixedValues, int32_t nFixed,
+                              int32_t algorithm, double* bestFit,
+                              double* coef, double* mse);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

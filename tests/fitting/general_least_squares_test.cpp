@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "fitting/fit_helpers.h"
@@ -384,21 +385,12 @@ TEST(GeneralLeastSquares, AllocationFailures) {
   for (std::int32_t algorithm = 0; algorithm <= 6; ++algorithm) {
     std::vector<double> coef(p.k), fit(p.n), cov(p.k * p.k);
     double mse = kNaN;
-    for (std::int64_t k = 1;; ++k) {
-      const std::int64_t live = testing::LiveBlockCount();
-      testing::FailAllocation(k);
-      const StatusCode status =
-          QenFunc86(p.H.data(), p.n, p.k, p.y.data(), sd.data(), algorithm, fit.data(),
-                    coef.data(), cov.data(), &mse);
-      const std::int64_t made = testing::AllocationCount();
-      testing::FailAllocation(0);
-      EXPECT_EQ(testing::LiveBlockCount(), live);
-      if (made < k) {
-        EXPECT_EQ(status, kSuccess);
-        break;
-      }
-      EXPECT_EQ(status, kNoMemory) << algorithm << " allocation " << k;
-    }
+    testing::ExpectEveryAllocationFailureReported(
+        [&] {
+          return QenFunc86(p.H.data(), p.n, p.k, p.y.data(), sd.data(), algorithm,
+                           fit.data(), coef.data(), cov.data(), &mse);
+        },
+        "algorithm " + std::to_string(algorithm));
   }
 }
 

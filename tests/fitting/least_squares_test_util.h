@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "frame/memory.h"
+#include "frame/status.h"
 #include "tests/support/test_data.h"
 
 namespace qen::testing {
@@ -51,6 +55,25 @@ inline void ExpectClose(const std::vector<double>& got,
   for (double v : want) scale = std::max(scale, std::fabs(v));
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_NEAR(got[i], want[i], tol * scale) << what << " [" << i << "]";
+  }
+}
+
+// Fails each allocation of call() in turn: every failure must come back as
+// -20001 with nothing left allocated, and the run without a failure as 0.
+inline void ExpectEveryAllocationFailureReported(
+    const std::function<StatusCode()>& call, const std::string& what) {
+  for (std::int64_t k = 1;; ++k) {
+    const std::int64_t live = LiveBlockCount();
+    FailAllocation(k);
+    const StatusCode status = call();
+    const std::int64_t made = AllocationCount();
+    FailAllocation(0);
+    EXPECT_EQ(LiveBlockCount(), live) << what << " allocation " << k;
+    if (made < k) {
+      EXPECT_EQ(status, kSuccess) << what;
+      return;
+    }
+    EXPECT_EQ(status, kNoMemory) << what << " allocation " << k;
   }
 }
 
