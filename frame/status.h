@@ -96,6 +96,18 @@ inline constexpr StatusCode kAllZeroPolynomial = -20111;
 inline constexpr StatusCode kFftSizeNotPositive = -20115;
 inline constexpr StatusCode kNumberNotPositive = -20140;
 inline constexpr StatusCode kNumberIsZero = -20141;
+inline constexpr StatusCode kNotEnoughCrossings = -20308;
+inline constexpr StatusCode kWaveformAmplitudeZero = -20309;
+inline constexpr StatusCode kNotEnoughEdges = -20310;
+inline constexpr StatusCode kNoSpaceForRecords = -20311;
+inline constexpr StatusCode kNoWaveform = -20312;
+inline constexpr StatusCode kReferenceLevelOrder = -20313;
+inline constexpr StatusCode kWaveformDtNotPositive = -20315;
+inline constexpr StatusCode kLevelMethodInvalid = -20316;
+inline constexpr StatusCode kHistogramSizeNotPositive = -20317;
+inline constexpr StatusCode kPeriodTooShort = -20319;
+inline constexpr StatusCode kEdgeNumberInvalid = -20323;
+inline constexpr StatusCode kSlopeInfinite = -20326;
 inline constexpr StatusCode kAlgorithmFailure = -20999;
 
 // Combines the status of a later step with the one already held: an error

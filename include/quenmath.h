@@ -799,6 +799,76 @@ QEN_API StatusCode QenFunc53(const double* x, int32_t n, int32_t factor, uint32_
 QEN_API StatusCode QenFunc360(ComplexValue* x, int32_t n, int32_t factor, int32_t average,
                               ComplexValue* y);
 
+/* ---- Pulse, state-level and transition measurements ------------------- */
+/* AC (rms) and DC content through a Hann window: with m the mean and mw, vw
+ * the mean and variance of the windowed x - m, ac = sqrt(max(0, vw -
+ * 0.5 mw^2) / 0.375) and dc = 2 mw + m.  n < 1: -20003; scratch: -20001;
+ * nothing written on an error. */
+QEN_API StatusCode QenFunc2(const double* x, int32_t n, double* ac, double* dc);
+/* Parameters of the first pulse from a 101-bin histogram over [min, max]:
+ * base and top (bin centres), amplitude = top - base, the 90/50/10 % levels,
+ * overshoot = max - top, preshoot = base - min, and in samples (truncated
+ * toward zero, saturating) delay and width at the 50 % level and the 10-90 %
+ * rise and 90-10 % fall times; slewRate = 0.8 amplitude / rise (1e30 for a
+ * rise of 0).  A record that starts above its 50 % level is a negative-going
+ * pulse: negative amplitude and slew rate, top and base exchanged.  n < 1:
+ * -20003; scratch: -20001; nothing written on an error. */
+QEN_API StatusCode QenFunc142(const double* x, int32_t n, double* amplitude, double* high,
+                              double* mid, double* low, double* top, double* base,
+                              double* overshoot, double* preshoot, int32_t* delay,
+                              int32_t* width, int32_t* riseTime, int32_t* fallTime,
+                              double* slewRate);
+/* The waveform measurements below count times in samples from sample 0 and
+ * take a histogram of histSize bins for their state levels (method 0
+ * histogram: bin centres of the fullest bins of the lower 40 % and upper
+ * 60 %; 1 peak: max and min; 2 auto: the histogram levels when each peak bin
+ * holds more than 5 % of the samples, max and min otherwise).  Reference
+ * levels are absolute with refUnit 0 and percent of the amplitude above the
+ * low level otherwise.  Checks begin: histSize < 1: -20317; counts scratch:
+ * -20311.  State levels then give: n < 1 or null x: -20312; method outside
+ * 0-2: -20316; a record without range (histogram and auto): -20309.  The
+ * outputs are 0 on an error except what was measured before it. */
+QEN_API StatusCode QenFunc363(const double* x, int32_t n, int32_t method, int32_t histSize,
+                              double* high, double* low, double* amplitude);
+/* Period, duration, duty cycle (a ratio) and centre of the pulseNumber-th
+ * pulse of polarity 1 (positive-going) or 0 (negative-going), from crossings
+ * of the mid reference with hysteresis.  The references used (absolute) go
+ * to lowRef, midRef and highRef on every path (the given ones when the
+ * failure came before the percent conversion).  Further codes: pulseNumber
+ * < 1: -20323; a reference order that leaves a negative hysteresis: -20313;
+ * too few crossings, or a polarity other than 0 and 1: -20308. */
+QEN_API StatusCode QenFunc364(const double* x, int32_t n, int32_t polarity,
+                              int32_t pulseNumber, double refHigh, double refMid,
+                              double refLow, int32_t refUnit, int32_t levelMethod,
+                              int32_t histSize, double* period, double* duration,
+                              double* dutyCycle, double* center, double* lowRef,
+                              double* midRef, double* highRef);
+/* Mean and rms of the samples of the cycleNumber-th cycle (mid crossings
+ * 2k-2 to 2k) with its start and end; the references as for QenFunc364
+ * (written first, then again with those used).  Further codes as
+ * QenFunc364, and -20319 for a cycle of no sample. */
+QEN_API StatusCode QenFunc365(const double* x, int32_t n, int32_t cycleNumber, double refHigh,
+                              double refMid, double refLow, int32_t refUnit,
+                              int32_t levelMethod, int32_t histSize, double* cycleMean,
+                              double* cycleRms, double* cycleStart, double* cycleEnd,
+                              double* lowRef, double* midRef, double* highRef);
+/* Slew rate, duration, start and end of the edgeNumber-th edge of polarity 1
+ * (rising: low- to high-reference crossing) or 0 (falling), and the pre- and
+ * post-transition aberrations in percent of the amplitude between the
+ * histogram peaks (undershoot and overshoot of the level before and after).
+ * The eight measurements are set to 0 after the histSize and scratch checks;
+ * the references as for QenFunc364.  Further codes: edgeNumber < 1: -20323;
+ * references out of order: -20313; peak levels without amplitude: -20309;
+ * no such edge (or a polarity other than 0 and 1): -20310; an empty
+ * aberration window: -20312; an edge of no duration: -20326. */
+QEN_API StatusCode QenFunc366(const double* x, int32_t n, int32_t polarity, int32_t edgeNumber,
+                              double refHigh, double refMid, double refLow, int32_t refUnit,
+                              int32_t levelMethod, int32_t histSize, double* slewRate,
+                              double* duration, double* start, double* end, double* lowRef,
+                              double* midRef, double* highRef, double* preAberration1,
+                              double* preAberration2, double* postAberration1,
+                              double* postAberration2);
+
 /* ---- Direct-form filtering with caller-held state --------------------- */
 /*
  * y[i] = (sum_{j<nb} b[j] x[i-j] - sum_{1<=j<na} a[j] y[i-j]) / a[0], the
@@ -1872,6 +1942,39 @@ QEN_API StatusCode QenFunc361(double* x, const double* y,
                               const double* fixedValues, int32_t nFixed,
                               int32_t algorithm, double* bestFit,
                               double* coef, double* mse);
+
+/* Goodness of fit of bestFit[n] to y[n]: *sse = sum w_i (y_i - f_i)^2 and
+ * *rSquare = 1 - sse / sst, sst = sum w_i (y_i - mean)^2 about the plain
+ * mean of y, with the weights[n] taken with their signs (may be null: all
+ * 1); *rmse = sqrt(sse / dof), dof < 1 meaning n - 2 (so n = 2 gives +Inf,
+ * or NaN for sse 0).  All y equal: rSquare 1 for a perfect fit, else +Inf.
+ * Checks: n < 2: -20006; dof >= n: -20052; nothing written on either. */
+QEN_API StatusCode QenFunc284(const double* y, const double* bestFit,
+                              const double* weights, int32_t n, int32_t dof,
+                              double* sse, double* rSquare, double* rmse);
+/* Point removal: x[*n], y[*n] and weights[*n] (may be null) are compacted
+ * in place, the kept points moving to the front in their order, and *n
+ * becomes the number kept.  On an error the arrays and *n are unchanged. */
+
+/* Removes the points at the nIndices indices (duplicates allowed).  Checks
+ * in order: *n <= 0 or nIndices <= 0: -20003; -20001 for scratch; an index
+ * outside 0..*n-1: -20017. */
+QEN_API StatusCode QenFunc296(double* x, double* y, double* weights, int32_t* n,
+                              const int32_t* indices, int32_t nIndices);
+/* Removes every point whose y (rangeType 0), x (1), or x or y (2) is not
+ * strictly inside its range: bounds[0..1] (either order) for types 0 and 1;
+ * for type 2 bounds[0..1] limit x and bounds[2..3] y.  A NaN value stays.
+ * removedIndices receives the removed positions (as before the call,
+ * ascending); *removedCount is the capacity on entry and their number on
+ * return.  Checks in order: *n <= 0 or nBounds <= 0: -20003; rangeType
+ * above 2: -20061; -20001 for scratch; types 0 and 1 with nBounds < 2:
+ * -20006, type 2 with nBounds < 4: -20069; a NaN bound: -20068; more points
+ * to remove than the capacity: -20010, with *removedCount set to the
+ * capacity needed (otherwise unchanged on an error). */
+QEN_API StatusCode QenFunc297(double* x, double* y, double* weights, int32_t* n,
+                              uint32_t rangeType, const double* bounds,
+                              int32_t nBounds, int32_t* removedIndices,
+                              int32_t* removedCount);
 
 #ifdef __cplusplus
 } /* extern "C" */
