@@ -2,6 +2,7 @@
 // constant tables through which a plan finds them.
 #include <cstddef>
 
+#include "fft/codelets/codelet_bodies.h"
 #include "fft/codelets/complex_codelets.h"
 #include "fft/passes.h"
 
@@ -50,24 +51,9 @@ void ComplexFirstPass2(const double* in_re, const double* in_im,
   }
 }
 
-// The radix-4 butterfly on (a0 .. a3), in the arrays given.
+// The radix-4 butterfly on (a0 .. a3), in place in the arrays given.
 inline void Butterfly4(double* re, double* im) {
-  const double pr = re[0] + re[2];
-  const double pi = im[0] + im[2];
-  const double qr = re[0] - re[2];
-  const double qi = im[0] - im[2];
-  const double ur = re[1] + re[3];
-  const double ui = im[1] + im[3];
-  const double vr = re[1] - re[3];
-  const double vi = im[1] - im[3];
-  re[0] = pr + ur;
-  im[0] = pi + ui;
-  re[2] = pr - ur;
-  im[2] = pi - ui;
-  re[1] = qr + vi;
-  im[1] = qi - vr;
-  re[3] = qr - vi;
-  im[3] = qi + vr;
+  codelet_body::Dft4(re, im, re, im);
 }
 
 void ComplexFirstPass4(const double* in_re, const double* in_im,

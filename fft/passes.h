@@ -51,4 +51,19 @@ extern const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize];
 extern const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize];
 extern const ComplexTwiddlePass ComplexTwiddlePassTable[kFftPassTableSize];
 
+// The instruction sets the complex passes of radix 8, 16 and 32 have a form
+// for; every form gives the bits of the scalar passes of the tables above.
+enum class FftCpuLevel : std::int32_t { Scalar = 0, Sse2 = 1, Avx2 = 2 };
+
+// The level plans use, chosen once per process: the best the CPU supports,
+// capped by the environment variable QEN_CPU_FEATURES ("scalar", "sse2",
+// "avx2").
+FftCpuLevel SelectedFftCpuLevel();
+// Whether this CPU can run the passes of the level.
+bool FftCpuLevelAvailable(FftCpuLevel level);
+// The complex passes of codelet radix r at a level the CPU supports: the
+// multi-column form where there is one, else the table entry.
+ComplexFirstPass SelectComplexFirstPass(std::int32_t r, FftCpuLevel level);
+ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r, FftCpuLevel level);
+
 }  // namespace qen

@@ -121,13 +121,14 @@ void SortFactors(FftPlan* plan) {
 }
 
 void AssignPassEntries(FftPlan* plan) {
+  const FftCpuLevel level = SelectedFftCpuLevel();
   for (std::int32_t i = 0; i < plan->factorCount; ++i) {
     if (plan->kinds[i] != FftFactorKind::CodeletRadix) continue;
     const std::int32_t r = plan->factors[i];
     plan->realFirstPass[i] = RealFirstPassTable[r];
     plan->realTwiddlePass[i] = RealTwiddlePassTable[r];
-    plan->complexFirstPass[i] = ComplexFirstPassTable[r];
-    plan->complexTwiddlePass[i] = ComplexTwiddlePassTable[r];
+    plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
+    plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "fitting/general_least_squares.h"
+#include "fitting/goodness_of_fit.h"
 #include "fitting/polynomial_fit.h"
 #include "frame/memory.h"
 #include "linalg/lapack_kernels.h"
@@ -72,4 +73,26 @@ extern "C" QEN_API StatusCode QenFunc361(double* x, const double* y,
       x, y, weights, n, order,
       qen::PolynomialAlgorithmCode(static_cast<uint32_t>(algorithm)), fixedOrders,
       fixedValues, nFixed, bestFit, coef, mse);
+}
+
+extern "C" QEN_API StatusCode QenFunc284(const double* y, const double* bestFit,
+                                         const double* weights, int32_t n,
+                                         int32_t dof, double* sse,
+                                         double* rSquare, double* rmse) {
+  return qen::GoodnessOfFit(y, n, bestFit, weights, dof, sse, rSquare, rmse);
+}
+
+extern "C" QEN_API StatusCode QenFunc296(double* x, double* y, double* weights,
+                                         int32_t* n, const int32_t* indices,
+                                         int32_t nIndices) {
+  return qen::RemovePointsByIndex(x, y, weights, n, indices, nIndices);
+}
+
+extern "C" QEN_API StatusCode QenFunc297(double* x, double* y, double* weights,
+                                         int32_t* n, uint32_t rangeType,
+                                         const double* bounds, int32_t nBounds,
+                                         int32_t* removedIndices,
+                                         int32_t* removedCount) {
+  return qen::RemovePointsByRange(x, y, weights, n, rangeType, bounds, nBounds,
+                                  removedIndices, removedCount);
 }

@@ -1833,7 +1833,7 @@ QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
 /* ---- Linear least squares and polynomial fits ------------------------ */
 /* Weighted linear least squares for a row-major n x k design matrix H (row
  * i holds the k basis values of point i): the k coefficients coef minimising
- * sum_i w_i (sum_j H_ij coef_j - y_i)^2.  algorithm: 0 SVD (every nonzero
+ * sum_i |w_i| (sum_j H_ij coef_j - y_i)^2.  algorithm: 0 SVD (every nonzero
  * singular value used), 1, 2 and 3 Householder QR, 4 normal equations by
  * LU, 5 normal equations by Cholesky, 6 SVD dropping the singular values at
  * or below n * s_max * DBL_EPSILON (minimum-norm solution).  Checks in
@@ -1844,9 +1844,11 @@ QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
  * covariance may be partly written. */
 
 /* Weighted fit with all outputs.  stdDev[n] may be null (unweighted);
- * otherwise w_i = 1 / stdDev_i^2, and 1 where stdDev_i is exactly 0.
- * bestFit[n] = H coef and *mse = sum w_i r_i^2 / n are written together,
- * only on success and only when both are non-null (either may be null).
+ * otherwise w_i = 1 / stdDev_i^2, and 1 where stdDev_i is exactly 0 (a NaN
+ * stdDev_i, or one so small that w_i overflows, gives -20068).
+ * bestFit[n] = H coef and *mse = sum w_i (y_i - bestFit_i)^2 / n are
+ * written together, only on success and only when both are non-null
+ * (either may be null).
  * covariance[k*k] (may be null) receives (H^T W H)^-1, not scaled by the
  * residual variance.  -20001 when scratch cannot be had. */
 QEN_API StatusCode QenFunc86(const double* H, int32_t n, int32_t k,
@@ -1946,6 +1948,39 @@ QEN_API StatusCode QenFunc361(double* x, const double* y,
                               const double* fixedValues, int32_t nFixed,
                               int32_t algorithm, double* bestFit,
                               double* coef, double* mse);
+
+/* Goodness of fit of bestFit[n] to y[n]: *sse = sum w_i (y_i - f_i)^2 and
+ * *rSquare = 1 - sse / sst, sst = sum w_i (y_i - mean)^2 about the plain
+ * mean of y, with the weights[n] taken with their signs (may be null: all
+ * 1); *rmse = sqrt(sse / dof), dof < 1 meaning n - 2 (so n = 2 gives +Inf,
+ * or NaN for sse 0).  All y equal: rSquare 1 for a perfect fit, else +Inf.
+ * Checks: n < 2: -20006; dof >= n: -20052; nothing written on either. */
+QEN_API StatusCode QenFunc284(const double* y, const double* bestFit,
+                              const double* weights, int32_t n, int32_t dof,
+                              double* sse, double* rSquare, double* rmse);
+/* Point removal: x[*n], y[*n] and weights[*n] (may be null) are compacted
+ * in place, the kept points moving to the front in their order, and *n
+ * becomes the number kept.  On an error the arrays and *n are unchanged. */
+
+/* Removes the points at the nIndices indices (duplicates allowed).  Checks
+ * in order: *n <= 0 or nIndices <= 0: -20003; -20001 for scratch; an index
+ * outside 0..*n-1: -20017. */
+QEN_API StatusCode QenFunc296(double* x, double* y, double* weights, int32_t* n,
+                              const int32_t* indices, int32_t nIndices);
+/* Removes every point whose y (rangeType 0), x (1), or x or y (2) is not
+ * strictly inside its range: bounds[0..1] (either order) for types 0 and 1;
+ * for type 2 bounds[0..1] limit x and bounds[2..3] y.  A NaN value stays.
+ * removedIndices receives the removed positions (as before the call,
+ * ascending); *removedCount is the capacity on entry and their number on
+ * return.  Checks in order: *n <= 0 or nBounds <= 0: -20003; rangeType
+ * above 2: -20061; -20001 for scratch; types 0 and 1 with nBounds < 2:
+ * -20006, type 2 with nBounds < 4: -20069; a NaN bound: -20068; more points
+ * to remove than the capacity: -20010, with *removedCount set to the
+ * capacity needed (otherwise unchanged on an error). */
+QEN_API StatusCode QenFunc297(double* x, double* y, double* weights, int32_t* n,
+                              uint32_t rangeType, const double* bounds,
+                              int32_t nBounds, int32_t* removedIndices,
+                              int32_t* removedCount);
 
 #ifdef __cplusplus
 } /* extern "C" */

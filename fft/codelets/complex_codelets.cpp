@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "fft/codelets/codelet_bodies.h"
 #include "fft/codelets/codelet_constants.h"
 
 namespace qen {
@@ -43,71 +44,6 @@ inline void Dft5(const double* xr, const double* xi, double* yr, double* yi,
   yi[2] = tmi + qr;
   yr[3] = tmr + qi;
   yi[3] = tmi - qr;
-}
-
-// Eight-point transform of items 0..7 of (xr, xi) into (yr, yi) by radix-2
-// butterflies (decimation in frequency); 4 multiplications by sqrt(1/2).
-inline void Dft8(const double* xr, const double* xi, double* yr, double* yi,
-                 double h) {
-  // s_j = x_j + x_(j+4) feed the even bins, d_j = (x_j - x_(j+4)) w^j
-  // (w = exp(-i pi/4)) the odd bins.
-  const double s0r = xr[0] + xr[4], s0i = xi[0] + xi[4];
-  const double s1r = xr[1] + xr[5], s1i = xi[1] + xi[5];
-  const double s2r = xr[2] + xr[6], s2i = xi[2] + xi[6];
-  const double s3r = xr[3] + xr[7], s3i = xi[3] + xi[7];
-  const double d0r = xr[0] - xr[4], d0i = xi[0] - xi[4];
-  const double e1r = xr[1] - xr[5], e1i = xi[1] - xi[5];
-  const double e2r = xr[2] - xr[6], e2i = xi[2] - xi[6];
-  const double e3r = xr[3] - xr[7], e3i = xi[3] - xi[7];
-  // w = sqrt(1/2) (1 - i): (a + ib) w = sqrt(1/2) ((a + b) + i (b - a)).
-  const double d1r = h * (e1r + e1i), d1i = h * (e1i - e1r);
-  // -i (a + ib) = b - ia.
-  const double d2r = e2i, d2i = -e2r;
-  // w^3 = sqrt(1/2) (-1 - i): (a + ib) w^3 = sqrt(1/2) ((b - a) - i (a + b)).
-  const double d3r = h * (e3i - e3r), d3i = -(h * (e3r + e3i));
-  // Two four-point transforms: P = p0 + p2, Q = p0 - p2, U = p1 + p3,
-  // V = p1 - p3; Y0 = P + U, Y2 = P - U, Y1 = Q - iV, Y3 = Q + iV.
-  const double pr = s0r + s2r, pi = s0i + s2i;
-  const double qr = s0r - s2r, qi = s0i - s2i;
-  const double ur = s1r + s3r, ui = s1i + s3i;
-  const double vr = s1r - s3r, vi = s1i - s3i;
-  const double Pr = d0r + d2r, Pi = d0i + d2i;
-  const double Qr = d0r - d2r, Qi = d0i - d2i;
-  const double Ur = d1r + d3r, Ui = d1i + d3i;
-  const double Vr = d1r - d3r, Vi = d1i - d3i;
-  yr[0] = pr + ur;
-  yi[0] = pi + ui;
-  yr[4] = pr - ur;
-  yi[4] = pi - ui;
-  yr[2] = qr + vi;
-  yi[2] = qi - vr;
-  yr[6] = qr - vi;
-  yi[6] = qi + vr;
-  yr[1] = Pr + Ur;
-  yi[1] = Pi + Ui;
-  yr[5] = Pr - Ur;
-  yi[5] = Pi - Ui;
-  yr[3] = Qr + Vi;
-  yi[3] = Qi - Vr;
-  yr[7] = Qr - Vi;
-  yi[7] = Qi + Vr;
-}
-
-// Four-point transform: P = p0 + p2, Q = p0 - p2, U = p1 + p3, V = p1 - p3;
-// Y0 = P + U, Y2 = P - U, Y1 = Q - iV, Y3 = Q + iV.
-inline void Dft4(const double* xr, const double* xi, double* yr, double* yi) {
-  const double pr = xr[0] + xr[2], pi = xi[0] + xi[2];
-  const double qr = xr[0] - xr[2], qi = xi[0] - xi[2];
-  const double ur = xr[1] + xr[3], ui = xi[1] + xi[3];
-  const double vr = xr[1] - xr[3], vi = xi[1] - xi[3];
-  yr[0] = pr + ur;
-  yi[0] = pi + ui;
-  yr[2] = pr - ur;
-  yi[2] = pi - ui;
-  yr[1] = qr + vi;
-  yi[1] = qi - vr;
-  yr[3] = qr - vi;
-  yi[3] = qi + vr;
 }
 
 // Loads r strided elements into local arrays.
@@ -251,7 +187,7 @@ void ComplexCodelet8(const double* in_re, const double* in_im,
                      std::int32_t out_stride) {
   double xr[8], xi[8], yr[8], yi[8];
   Load<8>(in_re, in_im, in_stride, xr, xi);
-  Dft8(xr, xi, yr, yi, kRadix8Constants[0]);
+  codelet_body::Dft<8>(xr, xi, yr, yi);
   Store<8>(yr, yi, out_re, out_im, out_stride);
 }
 
@@ -378,16 +314,6 @@ inline void PrimeFactorTwo(const double* in_re, const double* in_im,
   }
 }
 
-// (a + ib) exp(-i theta) with three multiplications, given c = cos theta,
-// c + s and c - s (s = sin theta): t = c (a + b), real part t - (c - s) b,
-// imaginary part t - (c + s) a.
-inline void Rotate3(double a, double b, double c, double c_plus_s,
-                    double c_minus_s, double* re, double* im) {
-  const double t = c * (a + b);
-  *re = t - c_minus_s * b;
-  *im = t - c_plus_s * a;
-}
-
 }  // namespace
 
 void ComplexCodelet14(const double* in_re, const double* in_im,
@@ -400,72 +326,9 @@ void ComplexCodelet14(const double* in_re, const double* in_im,
 void ComplexCodelet16(const double* in_re, const double* in_im,
                       double* out_re, double* out_im, std::int32_t in_stride,
                       std::int32_t out_stride) {
-  const auto& k = kRadix16Constants;
-  // Split radix: X_k = E_k + W^k O1_k + W^3k O3_k with W = exp(-2 pi i/16),
-  // E the 8-point transform of the even samples, O1 and O3 the 4-point
-  // transforms of x_(4m+1) and x_(4m+3).
-  double xr[16], xi[16];
+  double xr[16], xi[16], yr[16], yi[16];
   Load<16>(in_re, in_im, in_stride, xr, xi);
-  double er[8], ei[8], gr[8], gi[8];
-  for (int m = 0; m < 8; ++m) {
-    er[m] = xr[2 * m];
-    ei[m] = xi[2 * m];
-  }
-  double Er[8], Ei[8];
-  Dft8(er, ei, Er, Ei, k[0]);
-  for (int m = 0; m < 4; ++m) {
-    gr[m] = xr[4 * m + 1];
-    gi[m] = xi[4 * m + 1];
-    gr[4 + m] = xr[4 * m + 3];
-    gi[4 + m] = xi[4 * m + 3];
-  }
-  double Or[8], Oi[8];
-  Dft4(gr, gi, Or, Oi);
-  Dft4(gr + 4, gi + 4, Or + 4, Oi + 4);
-  // U_k = W^k O1_k, V_k = W^3k O3_k.
-  double ur[4], ui[4], vr[4], vi[4];
-  ur[0] = Or[0];
-  ui[0] = Oi[0];
-  vr[0] = Or[4];
-  vi[0] = Oi[4];
-  // W^1: theta = pi/8; W^3: theta = 3 pi/8, cos = sin(pi/8),
-  // cos - sin = -(cos(pi/8) - sin(pi/8)).
-  Rotate3(Or[1], Oi[1], k[1], k[3], k[4], &ur[1], &ui[1]);
-  Rotate3(Or[5], Oi[5], k[2], k[3], k[5], &vr[1], &vi[1]);
-  // W^2 = sqrt(1/2) (1 - i), W^6 = sqrt(1/2) (-1 - i).
-  ur[2] = k[0] * (Or[2] + Oi[2]);
-  ui[2] = k[0] * (Oi[2] - Or[2]);
-  vr[2] = k[0] * (Oi[6] - Or[6]);
-  vi[2] = -(k[0] * (Or[6] + Oi[6]));
-  // W^3 for O1_3; W^9 = -W^1 for O3_3 (the sign is taken below).
-  Rotate3(Or[3], Oi[3], k[2], k[3], k[5], &ur[3], &ui[3]);
-  double nr3, ni3;
-  Rotate3(Or[7], Oi[7], k[1], k[3], k[4], &nr3, &ni3);
-  double yr[16], yi[16];
-  for (int m = 0; m < 4; ++m) {
-    double sr, si, dr, di;  // U + V and U - V
-    if (m == 3) {
-      sr = ur[3] - nr3;
-      si = ui[3] - ni3;
-      dr = ur[3] + nr3;
-      di = ui[3] + ni3;
-    } else {
-      sr = ur[m] + vr[m];
-      si = ui[m] + vi[m];
-      dr = ur[m] - vr[m];
-      di = ui[m] - vi[m];
-    }
-    // X_k = E_k + S, X_(k+8) = E_k - S, X_(k+4) = E_(k+4) - iD,
-    // X_(k+12) = E_(k+4) + iD.
-    yr[m] = Er[m] + sr;
-    yi[m] = Ei[m] + si;
-    yr[m + 8] = Er[m] - sr;
-    yi[m + 8] = Ei[m] - si;
-    yr[m + 4] = Er[m + 4] + di;
-    yi[m + 4] = Ei[m + 4] - dr;
-    yr[m + 12] = Er[m + 4] - di;
-    yi[m + 12] = Ei[m + 4] + dr;
-  }
+  codelet_body::Dft<16>(xr, xi, yr, yi);
   Store<16>(yr, yi, out_re, out_im, out_stride);
 }
 
@@ -479,26 +342,10 @@ void ComplexCodelet18(const double* in_re, const double* in_im,
 void ComplexCodelet32(const double* in_re, const double* in_im,
                       double* out_re, double* out_im, std::int32_t in_stride,
                       std::int32_t out_stride) {
-  // E and O, the 16-point transforms of the even and the odd samples; then
-  // X_k = E_k + t, X_(k+16) = E_k - t with t = exp(-2 pi i k/32) O_k.
-  double wr[32], wi[32];
-  ComplexCodelet16(in_re, in_im, wr, wi, 2 * in_stride, 1);
-  ComplexCodelet16(in_re + in_stride, in_im + in_stride, wr + 16, wi + 16,
-                   2 * in_stride, 1);
-  out_re[0] = wr[0] + wr[16];
-  out_im[0] = wi[0] + wi[16];
-  out_re[At(16, out_stride)] = wr[0] - wr[16];
-  out_im[At(16, out_stride)] = wi[0] - wi[16];
-  for (int k = 1; k < 16; ++k) {
-    const double c = kRadix32Cos[k - 1], s = kRadix32MinusSin[k - 1];
-    const double o_re = wr[16 + k], o_im = wi[16 + k];
-    const double t_re = c * o_re - s * o_im;
-    const double t_im = s * o_re + c * o_im;
-    out_re[At(k, out_stride)] = wr[k] + t_re;
-    out_im[At(k, out_stride)] = wi[k] + t_im;
-    out_re[At(k + 16, out_stride)] = wr[k] - t_re;
-    out_im[At(k + 16, out_stride)] = wi[k] - t_im;
-  }
+  double xr[32], xi[32], yr[32], yi[32];
+  Load<32>(in_re, in_im, in_stride, xr, xi);
+  codelet_body::Dft<32>(xr, xi, yr, yi);
+  Store<32>(yr, yi, out_re, out_im, out_stride);
 }
 
 }  // namespace qen
