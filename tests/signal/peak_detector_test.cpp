@@ -205,6 +205,7 @@ TEST(PeakDetector, ErrorsInCheckOrderAndTheStreamEnds) {
 TEST(PeakDetector, FailedAllocationsLeaveNothingBehind) {
   const Fixture& f = PeakFixture();
   const int32_t n = static_cast<int32_t>(f.x.size());
+  ASSERT_NE(GetThreadContext(), nullptr);  // the thread's context stays
   for (int64_t k = 1; k <= 12; ++k) {
     const int64_t live = testing::LiveBlockCount();
     testing::FailAllocation(k);
@@ -233,6 +234,7 @@ TEST(PeakDetector, ResultArraysGrowPastOneStep) {
   // 700 peaks in one call: the arrays grow beyond 512 entries.
   std::vector<double> x(7000);
   for (int i = 0; i < 7000; ++i) x[i] = std::cos(2 * M_PI * i / 10.0);
+  ASSERT_NE(GetThreadContext(), nullptr);
   const int64_t live = testing::LiveBlockCount();
   std::vector<Peak> peaks;
   ASSERT_EQ(Detect(x.data(), 7000, 0.5, 5, 0, 1, 1, &peaks), 0);
