@@ -95,6 +95,7 @@ inline constexpr StatusCode kTopNotAboveBase = -20101;
 inline constexpr StatusCode kShiftsRange = -20102;
 inline constexpr StatusCode kOrderNegative = -20103;
 inline constexpr StatusCode kNaNInput = -20104;
+inline constexpr StatusCode kAllZeroPolynomial = -20111;
 inline constexpr StatusCode kFftSizeNotPositive = -20115;
 inline constexpr StatusCode kNumberNotPositive = -20140;
 inline constexpr StatusCode kNumberIsZero = -20141;
