@@ -1803,7 +1803,7 @@ QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
 /* ---- Linear least squares and polynomial fits ------------------------ */
 /* Weighted linear least squares for a row-major n x k design matrix H (row
  * i holds the k basis values of point i): the k coefficients coef minimising
- * sum_i w_i (sum_j H_ij coef_j - y_i)^2.  algorithm: 0 SVD (every nonzero
+ * sum_i |w_i| (sum_j H_ij coef_j - y_i)^2.  algorithm: 0 SVD (every nonzero
  * singular value used), 1, 2 and 3 Householder QR, 4 normal equations by
  * LU, 5 normal equations by Cholesky, 6 SVD dropping the singular values at
  * or below n * s_max * DBL_EPSILON (minimum-norm solution).  Checks in
@@ -1814,9 +1814,11 @@ QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
  * covariance may be partly written. */
 
 /* Weighted fit with all outputs.  stdDev[n] may be null (unweighted);
- * otherwise w_i = 1 / stdDev_i^2, and 1 where stdDev_i is exactly 0.
- * bestFit[n] = H coef and *mse = sum w_i r_i^2 / n are written together,
- * only on success and only when both are non-null (either may be null).
+ * otherwise w_i = 1 / stdDev_i^2, and 1 where stdDev_i is exactly 0 (a NaN
+ * stdDev_i, or one so small that w_i overflows, gives -20068).
+ * bestFit[n] = H coef and *mse = sum w_i (y_i - bestFit_i)^2 / n are
+ * written together, only on success and only when both are non-null
+ * (either may be null).
  * covariance[k*k] (may be null) receives (H^T W H)^-1, not scaled by the
  * residual variance.  -20001 when scratch cannot be had. */
 QEN_API StatusCode QenFunc86(const double* H, int32_t n, int32_t k,
