@@ -1,5 +1,6 @@
 #include "frame/thread_context.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <new>
@@ -18,6 +19,8 @@ using ContextMap = std::map<std::uint32_t, ThreadContext*>;
 constinit std::mutex g_registryLock;
 constinit ContextMap* g_registry = nullptr;
 
+constinit std::atomic<ContextReleaseHook> g_releaseHook{nullptr};
+
 #ifdef QEN_TEST_SEAMS
 void (*g_freeObserver)(std::uint32_t) = nullptr;
 #endif
@@ -25,16 +28,24 @@ void (*g_freeObserver)(std::uint32_t) = nullptr;
 constexpr GaussianNoiseState kInitialGaussian{1234, 2345, 3456, 0, 1, 0.0};
 constexpr UniformRandomState kInitialUniform{1234, 2345, 3456, 1};
 
+void ReleaseContext(ThreadContext* context) {
+  const ContextReleaseHook hook = g_releaseHook.load();
+  if (hook != nullptr && context != nullptr) hook(context);
+  FreeBlock(context);
+}
+
 void FreeContext(std::uint32_t id, ThreadContext* context) {
 #ifdef QEN_TEST_SEAMS
   if (g_freeObserver != nullptr) g_freeObserver(id);
 #else
   (void)id;
 #endif
-  FreeBlock(context);
+  ReleaseContext(context);
 }
 
 }  // namespace
+
+void SetContextReleaseHook(ContextReleaseHook hook) { g_releaseHook.store(hook); }
 
 void InitThreadContextRegistry() {
   std::lock_guard<std::mutex> lock(g_registryLock);
@@ -96,7 +107,7 @@ void DropThreadContext() {
     context = found->second;
     g_registry->erase(found);
   }
-  FreeBlock(context);
+  ReleaseContext(context);
 }
 
 namespace {

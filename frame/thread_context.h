@@ -36,6 +36,13 @@ struct ThreadContext {
 // thread's first call; null when memory runs out (nothing is stored then).
 ThreadContext* GetThreadContext();
 
+// Called with a context just before the frame frees it (thread end, clear,
+// unload), so that the state another part of the library keeps through the
+// context's pointers (the peak detector's) is freed with it.  One hook for
+// the process; null removes it.
+using ContextReleaseHook = void (*)(ThreadContext* context);
+void SetContextReleaseHook(ContextReleaseHook hook);
+
 // Frees the calling thread's context and removes its entry; nothing when it
 // has none.  Run at thread end.
 void DropThreadContext();

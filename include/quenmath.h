@@ -869,6 +869,36 @@ QEN_API StatusCode QenFunc366(const double* x, int32_t n, int32_t polarity, int3
                               double* preAberration2, double* postAberration1,
                               double* postAberration2);
 
+/* ---- Peak and threshold detection -------------------------------------- */
+/* Peaks (peaksOrValleys 0) or valleys (1) of a stream of blocks on the
+ * calling thread: a quadratic is fitted by least squares to every window of
+ * width samples; where the slope changes sign (for width below 5: where the
+ * curvature has the wanted sign) its vertex is reported when it lies in the
+ * middle half of the window and its value is above (peaks) or below
+ * (valleys) threshold.  Locations count in samples from the start of the
+ * stream; amplitudes are the fitted values, secondDerivatives twice the
+ * quadratic coefficient.  The first block passes initialize nonzero, the
+ * last endOfData nonzero; every block holds at least width samples and the
+ * same width.  Each call returns new arrays of *count entries (null when
+ * none were allocated) that the caller frees with QenFunc238.  Checks in
+ * order: no thread context: -20001; width outside 3 .. 2^30: -20061 (the
+ * stream ends, outputs untouched); then *count = 0 and the arrays null;
+ * work memory: -20001; no stream without initialize: -20064; a width other
+ * than the stream's: -20061; fewer than width samples: -20013; results:
+ * -20001.  After endOfData or any error the stream ends (its memory is
+ * freed); on an error *count is 0 and the arrays null.  A thread that ends
+ * with a stream open has its memory freed too. */
+QEN_API StatusCode QenFunc194(const double* x, int32_t n, double threshold, int32_t width,
+                              uint32_t peaksOrValleys, int32_t initialize, int32_t endOfData,
+                              int32_t* count, double** locations, double** amplitudes,
+                              double** secondDerivatives);
+/* Start index of every run of at least width consecutive samples that do
+ * not compare below threshold (NaN counts as above); indices must hold
+ * (n + 1) / 2 entries.  Checks in order: *count = 0; n < 1: -20003; width
+ * < 1 or width >= n: -20013. */
+QEN_API StatusCode QenFunc237(const double* x, int32_t n, double threshold, int32_t width,
+                              int32_t* indices, int32_t* count);
+
 /* ---- Direct-form filtering with caller-held state --------------------- */
 /*
  * y[i] = (sum_{j<nb} b[j] x[i-j] - sum_{1<=j<na} a[j] y[i-j]) / a[0], the

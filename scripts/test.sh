@@ -24,7 +24,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 # The tests that run threads at once, under ThreadSanitizer: the targets that
 # hold them and a pattern of their CTest names.
-tsan_targets=(quenmath test_frame test_fft test_linalg detached_exit_host)
+tsan_targets=(quenmath test_frame test_fft test_linalg test_signal detached_exit_host)
 tsan_tests='Concurrency|ThreadsAtOnce|detached_threads_end_at_unload'
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEN_SANITIZE=thread \
   -DQEN_BUILD_EXAMPLES=OFF

@@ -244,6 +244,8 @@ double Hypergeometric2F1PsiExpansion(double a, double b, double c, double x) {
   const double d2 = id >= 0.0 ? 0.0 : id;
   const std::int64_t aid = static_cast<std::int64_t>(e);
   const double ax = std::log(s);
+  // Beyond this every term carries 1/gamma(e + 1) = 0.
+  if (e > 170.0) return kNaN;
 
   double y = (Digamma(1.0) + Digamma(1.0 + e) - Digamma(a + d1) - Digamma(b + d1) - ax) /
              GammaFunction(e + 1.0);
@@ -332,6 +334,9 @@ double Hypergeometric2F1(double a, double b, double c, double x) {
   // The direct series converges fast enough up to 0.5.
   if (x <= 0.5) return Hypergeometric2F1Series(a, b, c, x);
   const double d = c - a - b;
+  // Far from the integers c - a - b makes gamma(c - a - b) overflow in both
+  // connection forms, while the direct series converges fast.
+  if (d > 170.0) return Hypergeometric2F1Series(a, b, c, x);
   if (x == 1.0) {
     // Gauss's sum.
     return GammaFunction(c) * GammaFunction(d) * ReciprocalGamma(c - a) * ReciprocalGamma(c - b);

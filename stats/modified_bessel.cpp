@@ -97,10 +97,16 @@ double BesselIn(std::int32_t order, double x) {
     value = PowerOverFactorial(a / 2.0, n);
   } else {
     const double i0 = BesselI0(a);
-    if (std::isinf(i0) && dn <= a / 2.0) {
-      // I_n(x) >= e^(0.87 x) / sqrt(2 pi x) there: beyond the range.
+    // Where I0 overflows, the uniform expansion I_n(x) ~ e^eta /
+    // sqrt(2 pi r), r = sqrt(n^2 + x^2), tells an I_n beyond the range (or
+    // below it) without a recurrence of some 2 max(n, x) steps.
+    const double r = std::hypot(dn, a);
+    const double size = r + dn * std::log(a / (dn + r)) - 0.5 * std::log(2.0 * kPi * r);
+    if (std::isinf(i0) && size > 711.0) {
       MathErrorHook(1, kMathOverflow);
       value = kInfinity;
+    } else if (std::isinf(i0) && size < -746.0) {
+      value = 0.0;
     } else {
       // Miller's recurrence needs a start above both n and x.
       const double start = std::fmax(dn, std::ceil(a));

@@ -134,6 +134,37 @@ TEST_F(ThreadContexts, ClearFreesEveryContextInThreadIdOrder) {
   EXPECT_LE(testing::LiveBlockCount(), live);
 }
 
+// The release hook sees each context, with its pointers still set, just
+// before the frame frees it: at thread end and when the registry is cleared.
+std::vector<ThreadContext*> g_released;
+void RecordRelease(ThreadContext* context) {
+  EXPECT_NE(context->peakBuffer, nullptr);
+  FreeBlock(context->peakBuffer);
+  context->peakBuffer = nullptr;
+  g_released.push_back(context);
+}
+
+TEST_F(ThreadContexts, ReleaseHookRunsBeforeDropAndClear) {
+  const std::int64_t live = testing::LiveBlockCount();
+  SetContextReleaseHook(&RecordRelease);
+  g_released.clear();
+  ThreadContext* contexts[2];
+  for (std::uint32_t id : {811u, 812u}) {
+    FakePlatform::SetThreadId(id);
+    contexts[id - 811] = GetThreadContext();
+    ASSERT_NE(contexts[id - 811], nullptr);
+    ASSERT_EQ(AllocateArray(&contexts[id - 811]->peakBuffer, 16), kSuccess);
+  }
+  DropThreadContext();
+  ASSERT_EQ(g_released.size(), 1u);
+  EXPECT_EQ(g_released[0], contexts[1]);
+  ClearThreadContexts();
+  ASSERT_EQ(g_released.size(), 2u);
+  EXPECT_EQ(g_released[1], contexts[0]);
+  SetContextReleaseHook(nullptr);
+  EXPECT_EQ(testing::LiveBlockCount(), live);
+}
+
 TEST_F(ThreadContexts, DestroyedRegistryHandsOutNothing) {
   FakePlatform::SetThreadId(41);
   ASSERT_NE(GetThreadContext(), nullptr);

@@ -114,6 +114,11 @@ TEST(Hypergeometric2F1, SpecialCasesAndReports) {
   EXPECT_EQ(Hypergeometric2F1(3.0, -2.5, 1.0, 1.0), 0.0);
   // Tiny x: the direct series (the connection formula needed 36/x terms).
   EXPECT_NEAR(Hypergeometric2F1(1.5, 2.5, 3.0, 1e-17), 1.0 + 1.25e-17, 1e-16);
+  // c - a - b far above the integers: the direct series (gamma(c - a - b)
+  // overflows in both connection forms).
+  EXPECT_NEAR(Hypergeometric2F1(2.5, 1.5, 300.7, 0.9), 1.0113726229145756, 1e-15);
+  EXPECT_NEAR(Hypergeometric2F1(1664710.0729927006, 50.21897810218978, 4503599627370496.0, 0.8093),
+              1.0000000150229855, 1e-15);
   EXPECT_TRUE(std::isnan(Hypergeometric2F1(kNaN, 1.0, 2.0, 0.5)));
   EXPECT_TRUE(std::isnan(Hypergeometric2F1(1.0, 1.0, 2.0, kInf)));
 }

@@ -101,6 +101,14 @@ TEST(BesselIn, TinyAndLargeArguments) {
   EXPECT_EQ(big.value, kInf);
   EXPECT_EQ(big.kind, kMathOverflow);
   EXPECT_EQ(BesselIn(std::numeric_limits<std::int32_t>::min(), 3.0), 0.0);
+  // Orders and arguments near 2^31: the uniform expansion settles overflow
+  // and underflow at once.
+  const std::int32_t large = std::numeric_limits<std::int32_t>::max();
+  const Reported huge = WithReports([&] { return BesselIn(large, 2147483647.0); });
+  EXPECT_EQ(huge.value, kInf);
+  EXPECT_EQ(huge.kind, kMathOverflow);
+  EXPECT_EQ(BesselIn(large, 1e5), 0.0);
+  EXPECT_EQ(BesselIn(3000, 1000.0), 0.0);
 }
 
 TEST(BesselKn, RecurrenceSymmetryAndEdges) {
