@@ -66,6 +66,21 @@ inline StatusCode ComplexDivide(double aRe, double aIm, double bRe, double bIm,
   return kSuccess;
 }
 
+// |re + i im| without overflow or underflow in between: 0 when both parts
+// are 0, else m sqrt(1 + (s/m)^2) with m the larger and s the smaller of
+// |re| and |im|.  A NaN part gives NaN.
+inline double ComplexModulus(double re, double im) {
+  const double a = std::fabs(re);
+  const double b = std::fabs(im);
+  if (a == 0.0 && b == 0.0) return 0.0;
+  if (std::isnan(a) || std::isnan(b)) return a + b;
+  const double m = a >= b ? a : b;
+  const double s = a >= b ? b : a;
+  if (std::isinf(m)) return m;
+  const double t = s / m;
+  return m * std::sqrt(1.0 + t * t);
+}
+
 // e^(x + i y) = e^x cos y + i e^x sin y.  Returns 0.
 StatusCode ComplexExp(double x, double y, double* re, double* im);
 

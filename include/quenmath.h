@@ -1421,6 +1421,95 @@ QEN_API StatusCode QenFunc339(const double* x, const double* y,
                               double* bestFit, int32_t n, ModelFunction model,
                               double* coef, int32_t nCoef, double* mse);
 
+/* ---- Fixed-model fits: line, exponential, Gaussian, logarithm, power -- */
+/*
+ * The fits take x[n] and y[n], optional weights[n] (null: all 1; only |w|
+ * counts; a NaN weight gives -20068, a single nonzero weight -20141 (one or
+ * two for the Gaussian), and an all-zero array is set to 1.0 in place), a
+ * method (0 least squares, 1 least absolute residual, 2 bisquare; any other
+ * value: -20061 before anything else) and a tolerance (<= 0: 0.0001).
+ * bestFit[n] and mse may be null: with bestFit given it receives the fitted
+ * values; with bestFit null and mse given the fitted values are written
+ * over y.  mse is the weighted mean squared residual for methods 0 and 2
+ * and the weighted mean absolute residual for method 1.  Parameters and mse
+ * are written only on success.
+ *
+ * The bound exports take the data, optional weights, intervalType (0
+ * confidence, 1 prediction; other: -20061 after the count check) and a level
+ * in (0, 1) (else -20053), and write upper[n] and lower[n]; the confidence
+ * type also writes the half-widths of the parameters (set to 0 after an
+ * error; the prediction type leaves them as they were).  A non-finite
+ * parameter gives -20068.  A zero weight makes that point's prediction
+ * bound infinite.
+ */
+/* Least-squares line y = slope x + intercept, unweighted.  -20006 n < 2.
+ * All x equal gives a non-finite line with status 0. */
+QEN_API StatusCode QenFunc117(const double* x, double* y, int32_t n,
+                              double* bestFit, double* slope,
+                              double* intercept, double* mse);
+/* The line by any method.  Method 1 alternates weighted medians (-20055
+ * when two x are exactly 0); n = 2 gives the line through both points. */
+QEN_API StatusCode QenFunc288(const double* x, double* y, double* weights,
+                              int32_t n, uint32_t method, double tolerance,
+                              double* bestFit, double* slope,
+                              double* intercept, double* mse);
+/* Bounds of a line.  -20007 n < 3. */
+QEN_API StatusCode QenFunc293(const double* x, const double* y,
+                              const double* weights, int32_t n,
+                              int32_t intervalType, double level,
+                              double slope, double intercept, double* upper,
+                              double* lower, double* slopeHalfWidth,
+                              double* interceptHalfWidth);
+
+/* Exponential y = a exp(b x), unweighted, in closed form: the line of
+ * ln |y| against x over the points of the majority sign of y, weighted by
+ * y^2.  -20006 n < 2; -20037 fewer than two such points. */
+QEN_API StatusCode QenFunc73(const double* x, double* y, int32_t n,
+                             double* bestFit, double* a, double* b,
+                             double* mse);
+/* Exponential by any method; least squares by Gauss-Newton from the closed
+ * form. */
+QEN_API StatusCode QenFunc286(const double* x, double* y, double* weights,
+                              int32_t n, uint32_t method, double tolerance,
+                              double* bestFit, double* a, double* b,
+                              double* mse);
+/* Bounds of an exponential.  -20007 n < 3. */
+QEN_API StatusCode QenFunc291(const double* x, const double* y,
+                              const double* weights, int32_t n,
+                              int32_t intervalType, double level, double a,
+                              double b, double* upper, double* lower,
+                              double* aHalfWidth, double* bHalfWidth);
+/* Power y = a x^b, every x > 0 (-20140, tested after the weights), by any
+ * method.  -20006 n < 2; -20037 fewer than two points of the majority sign
+ * of y. */
+QEN_API StatusCode QenFunc290(const double* x, double* y, double* weights,
+                              int32_t n, uint32_t method, double tolerance,
+                              double* bestFit, double* a, double* b,
+                              double* mse);
+/* Bounds of a power curve.  -20007 n < 3; -20140 an x <= 0 (after the
+ * level). */
+QEN_API StatusCode QenFunc295(const double* x, const double* y,
+                              const double* weights, int32_t n,
+                              int32_t intervalType, double level, double a,
+                              double b, double* upper, double* lower,
+                              double* aHalfWidth, double* bHalfWidth);
+
+/* Logarithm y = a log_base(b x) by any method; a base <= 0 means e (2.71828
+ * is the value that stands for e; 10 gives log10).  x must be all > 0 or
+ * all < 0 (-20036, after the weights); b takes the sign of x.  -20006
+ * n < 2.  A base of 1 or NaN gives a non-finite fit with status 0. */
+QEN_API StatusCode QenFunc289(const double* x, double* y, double* weights,
+                              int32_t n, double base, uint32_t method,
+                              double tolerance, double* bestFit, double* a,
+                              double* b, double* mse);
+/* Bounds of a logarithm curve.  -20007 n < 3; a point with b x <= 0 gets
+ * NaN or infinite bounds. */
+QEN_API StatusCode QenFunc294(const double* x, const double* y,
+                              const double* weights, int32_t n, double base,
+                              int32_t intervalType, double level, double a,
+                              double b, double* upper, double* lower,
+                              double* aHalfWidth, double* bHalfWidth);
+
 /* ---- Probability distributions ---------------------------------------- */
 /*
  * Cumulative probabilities P(X <= x) and their inverses; the result is
@@ -1829,6 +1918,32 @@ QEN_API StatusCode QenFunc356(const double* x, int32_t n, int32_t order, int32_t
  * x. */
 QEN_API StatusCode QenFunc357(const ComplexValue* x, int32_t n, int32_t order,
                               int32_t side, const double* weights, ComplexValue* y);
+
+/* ---- Polynomial roots ------------------------------------------------- */
+/* Roots are written as ComplexValue from roots[0] on; roots has room for
+ * n - 1 values and only the first d (the degree after dropping zero leading
+ * coefficients) are written.  No pointer may be null when n > 1. */
+
+/* All roots of c[0] x^(n-1) + ... + c[n-1] (real, descending powers) by a
+ * damped Newton search with deflation: roots at zero first, then in the order
+ * found.  Codes in order: n < 1: -20003; scratch: -20001; a coefficient
+ * infinite or NaN: -20063 (nothing written); fewer than two coefficients
+ * after dropping zero leading ones: -20063; the search for one root fails
+ * (more than 100 unsuccessful rounds, or more than 1000 steps): -20062,
+ * with the roots found before it written. */
+QEN_API StatusCode QenFunc231(const double* c, int32_t n, ComplexValue* roots);
+/* All roots of c[0] + c[1] x + ... + c[n-1] x^(n-1) (real, ascending powers)
+ * with their multiplicities: each distinct root written as many consecutive
+ * times as it occurs, the zero root last.  Codes in order: n < 1: -20003;
+ * scratch: -20001; a coefficient infinite, NaN or at the double range limit:
+ * -20063; all coefficients zero: -20111; only the constant term non-zero:
+ * -20021; an error of the SVD, QR or eigenvalue routines passed on.  Nothing
+ * is written on an error. */
+QEN_API StatusCode QenFunc299(const double* c, int32_t n, ComplexValue* roots);
+/* The same for complex coefficients (a non-finite real or imaginary part:
+ * -20063). */
+QEN_API StatusCode QenFunc300(const ComplexValue* c, int32_t n,
+                              ComplexValue* roots);
 
 /* ---- Linear least squares and polynomial fits ------------------------ */
 /* Weighted linear least squares for a row-major n x k design matrix H (row

@@ -102,6 +102,17 @@ StatusCode MatrixVectorProduct(const double* A, std::int32_t m, std::int32_t n,
   return kSuccess;
 }
 
+StatusCode ComplexMatrixVectorProduct(const ComplexValue* A, std::int32_t m,
+                                      std::int32_t n, const ComplexValue* x,
+                                      ComplexValue* y) {
+  if (m < 0 || n < 0) return kSamplesNotPositive;
+  if (m == 0 || n == 0) return kSuccess;
+  const ComplexValue one{1.0, 0.0};
+  const ComplexValue zero{0.0, 0.0};
+  cblas_zgemv(CblasRowMajor, CblasNoTrans, m, n, &one, A, n, x, 1, &zero, y, 1);
+  return kSuccess;
+}
+
 StatusCode DotProduct(const double* x, const double* y, std::int32_t n,
                       double* result) {
   if (n < 1) return kSamplesNotPositive;

@@ -26,6 +26,10 @@ StatusCode ComplexMatrixMultiply(const ComplexValue* A, const ComplexValue* B,
 StatusCode MatrixVectorProduct(const double* A, std::int32_t m, std::int32_t n,
                                const double* x, double* y);
 
+// The complex twin (zgemv, no conjugation).
+StatusCode ComplexMatrixVectorProduct(const ComplexValue* A, std::int32_t m,
+                                      std::int32_t n, const ComplexValue* x,
+                                      ComplexValue* y);
 // Sum of x[i] y[i]; n < 1: -20003 with result untouched.
 StatusCode DotProduct(const double* x, const double* y, std::int32_t n,
                       double* result);

@@ -85,6 +85,25 @@ TEST(MatrixVectorProduct, MatchesLoopAndSkipsEmpty) {
   for (double v : untouched) EXPECT_EQ(v, 3.0);
 }
 
+TEST(ComplexMatrixVectorProduct, MatchesTheMatrixProduct) {
+  // y = A x against the 3 x 1 matrix product, without conjugation.
+  const std::vector<ComplexValue> A = {{1, 2},  {0, -1}, {3, 0.5},
+                                       {-2, 1}, {4, 4},  {0, 0}};
+  const std::vector<ComplexValue> x = {{1, -1}, {0.5, 2}, {-3, 0}};
+  std::vector<ComplexValue> y(2, ComplexValue{NAN, NAN}), want(2);
+  ASSERT_EQ(ComplexMatrixVectorProduct(A.data(), 2, 3, x.data(), y.data()), kSuccess);
+  ASSERT_EQ(ComplexMatrixMultiply(A.data(), x.data(), 2, 3, 1, want.data()), kSuccess);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_DOUBLE_EQ(y[i].re, want[i].re);
+    EXPECT_DOUBLE_EQ(y[i].im, want[i].im);
+  }
+  std::vector<ComplexValue> untouched(2, ComplexValue{3, 3});
+  EXPECT_EQ(ComplexMatrixVectorProduct(A.data(), 0, 3, x.data(), untouched.data()), kSuccess);
+  EXPECT_EQ(ComplexMatrixVectorProduct(A.data(), 2, -1, x.data(), untouched.data()),
+            kSamplesNotPositive);
+  for (const ComplexValue& v : untouched) EXPECT_EQ(v.re, 3.0);
+}
+
 TEST(Transpose, IntoOutputAndInPlace) {
   std::vector<double> A = {1, 2, 3, 4, 5, 6};  // 2 x 3
   std::vector<double> T(6);
