@@ -192,6 +192,14 @@ TEST(PolynomialRoots, ErrorCodesInCheckOrder) {
     for (const ComplexValue& z : r) EXPECT_EQ(z.re, kUnwritten.re);
     EXPECT_EQ(ComplexRoots({1, {0, bad}, 1}, &r), kInvalidPolynomial);
   }
+  // One coefficient leaves no room for roots and allocates nothing, so a
+  // failing allocator does not turn these codes into -20001.
+  testing::FailAllocation(1);
+  EXPECT_EQ(QenFunc299(&one, 1, &dummy), kOrderNotPositive);
+  const double zero = 0.0;
+  EXPECT_EQ(QenFunc299(&zero, 1, &dummy), kAllZeroPolynomial);
+  testing::FailAllocation(0);
+  EXPECT_EQ(dummy.re, kUnwritten.re);
   // Non-finite checks come before the zero tests.
   EXPECT_EQ(RealRoots({0, kNaN, 0}, &r), kInvalidPolynomial);
   std::vector<double> asc = {-1, 3, -3, 1};
