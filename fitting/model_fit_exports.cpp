@@ -3,6 +3,7 @@
 // never see the count, and the error floor 1e-12.
 #include "fitting/exponential_fit.h"
 #include "fitting/fit_helpers.h"
+#include "fitting/gaussian_fit.h"
 #include "fitting/line_fit.h"
 #include "fitting/logarithm_fit.h"
 #include "fitting/model_fit_frame.h"
@@ -233,4 +234,62 @@ extern "C" QEN_API StatusCode QenFunc294(const double* x, const double* y,
         return qen::LogarithmFitPrediction(x, y, weights, n, base, a, b, level,
                                            upper, lower);
       });
+}
+
+namespace {
+constexpr std::int32_t kSteepestDescentLimit = 500;
+}  // namespace
+
+extern "C" QEN_API StatusCode QenFunc287(const double* x, double* y,
+                                         double* weights, int32_t n,
+                                         uint32_t method, double tolerance,
+                                         const double* initialGuess,
+                                         double* bestFit, double* amplitude,
+                                         double* center, double* stdDev,
+                                         double* mse) {
+  if (!qen::modelfit::MethodIsValid(method)) return qen::kInvalidSelection;
+  if (method == qen::modelfit::kLeastSquares) {
+    int32_t limit = kSteepestDescentLimit;
+    return qen::GaussianFitLeastSquares(x, y, weights, n, bestFit, amplitude,
+                                        center, stdDev, mse, initialGuess,
+                                        tolerance, &limit, kExportErrorFloor);
+  }
+  if (method == qen::modelfit::kLeastAbsoluteResidual) {
+    int32_t limit = kLarLimit;
+    return qen::GaussianFitLeastAbsolute(x, y, weights, n, bestFit, amplitude,
+                                         center, stdDev, mse, initialGuess,
+                                         tolerance, &limit, kExportErrorFloor);
+  }
+  int32_t limit = kBisquareLimit;
+  return qen::GaussianFitBisquare(x, y, weights, n, bestFit, amplitude, center,
+                                  stdDev, mse, initialGuess, tolerance, &limit,
+                                  kExportErrorFloor);
+}
+
+extern "C" QEN_API StatusCode QenFunc292(
+    const double* x, const double* y, const double* weights, int32_t n,
+    int32_t intervalType, double level, double amplitude, double center,
+    double stdDev, double* upper, double* lower, double* amplitudeHalfWidth,
+    double* centerHalfWidth, double* stdDevHalfWidth) {
+  if (n < 4) return qen::kSamplesBelowFour;
+  qen::ScratchArray<double> params;
+  StatusCode status = params.Allocate(6);
+  if (status != qen::kSuccess) return status;
+  if (!qen::modelfit::IntervalTypeIsValid(intervalType)) {
+    return qen::kInvalidSelection;
+  }
+  if (intervalType == qen::modelfit::kPrediction) {
+    return qen::GaussianFitPrediction(x, y, weights, n, amplitude, center,
+                                      stdDev, level, upper, lower);
+  }
+  status = qen::GaussianFitConfidence(
+      x, y, weights, n, amplitude, center, stdDev, level, upper, lower,
+      params.get(), params.get() + 3, amplitudeHalfWidth, centerHalfWidth,
+      stdDevHalfWidth);
+  if (status != qen::kSuccess) {
+    *amplitudeHalfWidth = 0.0;
+    *centerHalfWidth = 0.0;
+    *stdDevHalfWidth = 0.0;
+  }
+  return status;
 }

@@ -1494,6 +1494,29 @@ QEN_API StatusCode QenFunc295(const double* x, const double* y,
                               double b, double* upper, double* lower,
                               double* aHalfWidth, double* bHalfWidth);
 
+/* Gaussian peak y = amplitude exp(-(x - center)^2 / (2 stdDev^2)) by any
+ * method; least squares by steepest descent with step halving.
+ * initialGuess [3] (amplitude, center, stdDev) may be null; with a
+ * non-finite element it is not used and the start comes from the largest
+ * |y| and the points above a tenth of it.  -20007 n < 3; -20068 a
+ * non-finite x; -20026 a start width that is 0 or not finite (a guessed
+ * stdDev of 0, or only the peak above a tenth of its height).  The returned
+ * stdDev is positive. */
+QEN_API StatusCode QenFunc287(const double* x, double* y, double* weights,
+                              int32_t n, uint32_t method, double tolerance,
+                              const double* initialGuess, double* bestFit,
+                              double* amplitude, double* center,
+                              double* stdDev, double* mse);
+/* Bounds of a Gaussian peak.  -20069 n < 4; confidence bounds with
+ * stdDev 0: -20026. */
+QEN_API StatusCode QenFunc292(const double* x, const double* y,
+                              const double* weights, int32_t n,
+                              int32_t intervalType, double level,
+                              double amplitude, double center, double stdDev,
+                              double* upper, double* lower,
+                              double* amplitudeHalfWidth,
+                              double* centerHalfWidth,
+                              double* stdDevHalfWidth);
 /* Logarithm y = a log_base(b x) by any method; a base <= 0 means e (2.71828
  * is the value that stands for e; 10 gives log10).  x must be all > 0 or
  * all < 0 (-20036, after the weights); b takes the sign of x.  -20006

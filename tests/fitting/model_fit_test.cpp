@@ -572,5 +572,131 @@ TEST(LogarithmFit, BoundsMatchTheRegressionFormulas) {
   EXPECT_EQ(QenFunc294(x.data(), y.data(), w.data(), n, 0, 0, 1.0, 1, 1, up.data(), lo.data(), &ha, &hb), -20053);
 }
 
+// ---- Gaussian peak ------------------------------------------------------------
+
+struct Peak {
+  StatusCode status = 0;
+  double A = kNaN, c = kNaN, s = kNaN, mse = kNaN;
+  Vec fit;
+};
+
+Peak GaussFit(const Vec& x, Vec y, const Vec* w, uint32_t method,
+              double tolerance = -1.0, const double* guess = nullptr) {
+  Peak r;
+  r.fit.assign(x.size(), kNaN);
+  Vec wc = w != nullptr ? *w : Vec{};
+  r.status = QenFunc287(x.data(), y.data(), w != nullptr ? wc.data() : nullptr,
+                        N(x), method, tolerance, guess, r.fit.data(), &r.A, &r.c,
+                        &r.s, &r.mse);
+  return r;
+}
+
+TEST(GaussianFit, LeastSquaresApproachesCurveFit) {
+  const Vec x = F("gauss_x"), y = F("gauss_y"), w = F("gauss_w");
+  for (const Vec* weights : {static_cast<const Vec*>(nullptr), &w}) {
+    const Vec ref = F(weights == nullptr ? "gauss_ls" : "gauss_wls");
+    // Steepest descent stops on the relative change of the error; with a
+    // tight tolerance its 500 steps get the parameters to within about
+    // 2e-5 relative of the optimum (the amplitude converges slowest).
+    const Peak r = GaussFit(x, y, weights, 0, 1e-14);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NEAR(r.A, ref[0], 4e-5 * ref[0]);
+    EXPECT_NEAR(r.c, ref[1], 4e-5 * ref[1]);
+    EXPECT_NEAR(r.s, ref[2], 4e-5 * ref[2]);
+    EXPECT_NEAR(r.mse, MeanSquared(y, r.fit, weights), 1e-15);
+  }
+}
+
+TEST(GaussianFit, ExactPeakEveryMethodAndNegated) {
+  Vec x;
+  for (int i = 0; i <= 20; ++i) x.push_back(0.2 * i);
+  for (double sign : {1.0, -1.0}) {
+    Vec y;
+    for (double v : x) y.push_back(sign * 5.0 * std::exp(-(v - 2) * (v - 2) / 0.5));
+    for (uint32_t method : {0u, 1u, 2u}) {
+      const Peak r = GaussFit(x, y, nullptr, method);
+      ASSERT_EQ(r.status, 0) << method;
+      EXPECT_NEAR(r.A, sign * 5.0, 1e-12);
+      EXPECT_NEAR(r.c, 2.0, 1e-12);
+      EXPECT_NEAR(r.s, 0.5, 1e-12);
+      EXPECT_LE(r.mse, 1e-12);
+    }
+  }
+  // A guess with a negative width: the returned width is positive.
+  const double guess[3] = {4.0, 2.1, -0.6};
+  Vec y;
+  for (double v : x) y.push_back(5.0 * std::exp(-(v - 2) * (v - 2) / 0.5));
+  const Peak r = GaussFit(x, y, nullptr, 0, 1e-14, guess);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_GT(r.s, 0.0);
+  EXPECT_NEAR(r.s, 0.5, 1e-3);
+}
+
+TEST(GaussianFit, RobustMethodsOnAnOutlier) {
+  const Vec x = F("gauss_x"), y = F("gauss_out_y"), clean = F("gauss_clean");
+  const double least = F("gauss_lar_min")[0];
+  const Peak lar = GaussFit(x, y, nullptr, 1);
+  ASSERT_EQ(lar.status, 0);
+  EXPECT_NEAR(lar.mse, MeanAbsolute(y, lar.fit), 1e-13);
+  EXPECT_GE(lar.mse, least * (1 - 1e-9));
+  EXPECT_LE(lar.mse, least * 1.05);
+  const Peak bis = GaussFit(x, y, nullptr, 2);
+  ASSERT_EQ(bis.status, 0);
+  EXPECT_NEAR(bis.A, clean[0], 5e-3);
+  EXPECT_NEAR(bis.c, clean[1], 5e-3);
+  EXPECT_NEAR(bis.s, clean[2], 5e-3);
+}
+
+TEST(GaussianFit, StartWidthAndChecksInOrder) {
+  const Vec x = {0, 1, 2, 3, 4};
+  double A, c, s, m;
+  Vec y = {0, 0.01, 1, 0.01, 0}, w;
+  EXPECT_EQ(QenFunc287(x.data(), y.data(), nullptr, 0, 3, 0, nullptr, nullptr, &A, &c, &s, &m), -20061);
+  for (uint32_t method : {0u, 1u, 2u}) {
+    EXPECT_EQ(QenFunc287(x.data(), y.data(), nullptr, 2, method, 0, nullptr, nullptr, &A, &c, &s, &m), -20007);
+    w = {0, kNaN, 0, 0, 0};
+    EXPECT_EQ(QenFunc287(x.data(), y.data(), w.data(), 5, method, 0, nullptr, nullptr, &A, &c, &s, &m), -20068);
+    w = {0, 1, 0, 2, 0};
+    EXPECT_EQ(QenFunc287(x.data(), y.data(), w.data(), 5, method, 0, nullptr, nullptr, &A, &c, &s, &m), -20141);
+    const Vec xn = {0, 1, kInf, 3, 4};
+    EXPECT_EQ(QenFunc287(xn.data(), y.data(), nullptr, 5, method, 0, nullptr, nullptr, &A, &c, &s, &m), -20068);
+    // Only the peak above a tenth of it: 0 / 0; a second point as high: inf.
+    A = 7.0;
+    EXPECT_EQ(QenFunc287(x.data(), y.data(), nullptr, 5, method, 0, nullptr, nullptr, &A, &c, &s, &m), -20026);
+    EXPECT_EQ(A, 7.0);
+    Vec y2 = {0, 0.01, 1, 1, 0};
+    EXPECT_EQ(QenFunc287(x.data(), y2.data(), nullptr, 5, method, 0, nullptr, nullptr, &A, &c, &s, &m), -20026);
+    const double zeroWidth[3] = {1, 2, 0};
+    Vec y3 = {0.1, 0.5, 1, 0.5, 0.1};
+    EXPECT_EQ(QenFunc287(x.data(), y3.data(), nullptr, 5, method, 0, zeroWidth, nullptr, &A, &c, &s, &m), -20026);
+    const double nanGuess[3] = {1, kNaN, 1};
+    EXPECT_EQ(QenFunc287(x.data(), y3.data(), nullptr, 5, method, 0, nanGuess, nullptr, &A, &c, &s, &m), 0);
+    w = {0, 0, 0, 0, 0};
+    EXPECT_EQ(QenFunc287(x.data(), y3.data(), w.data(), 5, method, 0, nullptr, nullptr, &A, &c, &s, &m), 0);
+    EXPECT_EQ(w, Vec(5, 1.0));
+  }
+}
+
+TEST(GaussianFit, BoundsMatchTheRegressionFormulas) {
+  const Vec x = F("gauss_x"), y = F("gauss_y"), w = F("gauss_w"), par = F("gauss_ls");
+  const Vec conf = F("gauss_conf"), pred = F("gauss_pred"), half = F("gauss_half");
+  const int32_t n = N(x);
+  Vec up(n), lo(n);
+  double h[3] = {0, 0, 0};
+  ASSERT_EQ(QenFunc292(x.data(), y.data(), w.data(), n, 0, 0.95, par[0], par[1], par[2],
+                       up.data(), lo.data(), &h[0], &h[1], &h[2]), 0);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(up[i] - lo[i], 2 * conf[i], 2e-4 * conf[i]);
+  for (int j = 0; j < 3; ++j) EXPECT_NEAR(h[j], half[j], 1e-4 * half[j]);
+  ASSERT_EQ(QenFunc292(x.data(), y.data(), w.data(), n, 1, 0.95, par[0], par[1], par[2],
+                       up.data(), lo.data(), &h[0], &h[1], &h[2]), 0);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(up[i] - lo[i], 2 * pred[i], 2e-4 * pred[i]);
+  EXPECT_EQ(QenFunc292(x.data(), y.data(), w.data(), 3, 9, 0.95, 1, 1, 1, up.data(), lo.data(), &h[0], &h[1], &h[2]), -20069);
+  EXPECT_EQ(QenFunc292(x.data(), y.data(), w.data(), n, 9, 0.95, 1, 1, 1, up.data(), lo.data(), &h[0], &h[1], &h[2]), -20061);
+  EXPECT_EQ(QenFunc292(x.data(), y.data(), w.data(), n, 0, 0.95, 1, 1, kNaN, up.data(), lo.data(), &h[0], &h[1], &h[2]), -20068);
+  EXPECT_EQ(QenFunc292(x.data(), y.data(), w.data(), n, 0, 0.95, 1, 1, 0, up.data(), lo.data(), &h[0], &h[1], &h[2]), -20026);
+  EXPECT_EQ(h[2], 0.0);
+  EXPECT_EQ(QenFunc292(x.data(), y.data(), w.data(), n, 1, 2.0, 1, 1, 0, up.data(), lo.data(), &h[0], &h[1], &h[2]), -20053);
+}
+
 }  // namespace
 }  // namespace qen

@@ -155,5 +155,36 @@ put("log_conf", conf)
 put("log_pred", pred)
 put("log_half", half)
 
+# Gaussian peak.
+gauss = lambda t, A, c, s: A * np.exp(-((t - c) ** 2) / (2 * s * s))
+gjac = lambda t, A, c, s: np.column_stack([
+    np.exp(-((t - c) ** 2) / (2 * s * s)),
+    A * np.exp(-((t - c) ** 2) / (2 * s * s)) * (t - c) / s ** 2,
+    A * np.exp(-((t - c) ** 2) / (2 * s * s)) * (t - c) ** 2 / s ** 3])
+xg = np.linspace(0.0, 4.0, 21)
+yg = gauss(xg, 5.0, 2.0, 0.5) + noise(21, 0.05)
+wg = 1.0 + (np.arange(21) % 3)
+put("gauss_x", xg)
+put("gauss_y", yg)
+put("gauss_w", wg)
+opts = dict(xtol=1e-14, ftol=1e-14, gtol=1e-14, maxfev=100000)
+pg, _ = optimize.curve_fit(gauss, xg, yg, p0=(5.0, 2.0, 0.5), **opts)
+put("gauss_ls", pg)
+pgw, _ = optimize.curve_fit(gauss, xg, yg, p0=(5.0, 2.0, 0.5), sigma=1 / np.sqrt(wg), **opts)
+put("gauss_wls", pgw)
+yo = gauss(xg, 5.0, 2.0, 0.5) + noise(21, 0.005)
+yo[13] += 1.0
+put("gauss_out_y", yo)
+r = optimize.minimize(lambda q: np.mean(np.abs(yo - gauss(xg, *q))), (5.0, 2.0, 0.5),
+                      method="Nelder-Mead", options=dict(xatol=1e-12, fatol=1e-14, maxiter=40000))
+put("gauss_lar_min", [r.fun])
+keep = np.arange(21) != 13
+pc, _ = optimize.curve_fit(gauss, xg[keep], yo[keep], p0=(5.0, 2.0, 0.5), **opts)
+put("gauss_clean", pc)
+conf, pred, half = bounds(gauss(xg, *pg), gjac(xg, *pg), yg, wg, 0.95)
+put("gauss_conf", conf)
+put("gauss_pred", pred)
+put("gauss_half", half)
+
 with open(OUT, "w") as fh:
     fh.write("\n".join(lines) + "\n")
