@@ -219,8 +219,11 @@ StatusCode LeastAbsoluteScheme(const Model& model, FitData data, double* w,
       const double S = E;
       for (int j = 0; j < p; ++j) prev[j] = cur[j];
       for (std::int64_t i = 0; i < n; ++i) u[i] = std::fabs(data.y[i] - f[i]);
+      // A NaN median shows in the weights and ends the refit; only a
+      // median without memory is reported as such.
       double m = std::nan("");
-      ArrayMedian(u, n, &m);  // a NaN median shows in the weights
+      status = ArrayMedian(u, n, &m);
+      if (status == kNoMemory) return status;
       double d = 0.01 * m;
       if (d == 0.0) d = 1e-7;
       for (std::int64_t i = 0; i < n; ++i) {

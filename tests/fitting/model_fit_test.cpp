@@ -698,5 +698,76 @@ TEST(GaussianFit, BoundsMatchTheRegressionFormulas) {
   EXPECT_EQ(QenFunc292(x.data(), y.data(), w.data(), n, 1, 2.0, 1, 1, 0, up.data(), lo.data(), &h[0], &h[1], &h[2]), -20053);
 }
 
+// ---- Shared rules ---------------------------------------------------------------
+
+// Every allocation a fit or a bound makes, failed in turn: -20001 and no
+// block left behind, or success when that allocation was not needed.
+TEST(ModelFits, EveryFailedAllocationReportsNoMemory) {
+  Vec x, y;
+  for (int i = 0; i < 12; ++i) {
+    x.push_back(0.5 + 0.3 * i);
+    y.push_back(2.0 * std::exp(-(x[i] - 2) * (x[i] - 2)) + 0.01 * std::sin(5.0 * i));
+  }
+  y[5] += 1.0;
+  for (int k = 1; k <= 400; ++k) {
+    const std::int64_t live = testing::LiveBlockCount();
+    testing::FailAllocation(k);
+    Vec up(12), lo(12), yc;
+    double a, b, c, m, h1, h2, h3;
+    std::vector<StatusCode> got;
+    for (uint32_t method : {0u, 1u, 2u}) {
+      yc = y;
+      got.push_back(QenFunc286(x.data(), yc.data(), nullptr, 12, method, 0, nullptr, &a, &b, &m));
+      yc = y;
+      got.push_back(QenFunc290(x.data(), yc.data(), nullptr, 12, method, 0, nullptr, &a, &b, &m));
+      yc = y;
+      got.push_back(QenFunc288(x.data(), yc.data(), nullptr, 12, method, 0, nullptr, &a, &b, &m));
+      yc = y;
+      got.push_back(QenFunc289(x.data(), yc.data(), nullptr, 12, 0, method, 0, nullptr, &a, &b, &m));
+      yc = y;
+      got.push_back(QenFunc287(x.data(), yc.data(), nullptr, 12, method, 0, nullptr, nullptr, &a, &b, &c, &m));
+    }
+    for (int32_t type : {0, 1}) {
+      got.push_back(QenFunc291(x.data(), y.data(), nullptr, 12, type, 0.9, 2, 0.1, up.data(), lo.data(), &h1, &h2));
+      got.push_back(QenFunc293(x.data(), y.data(), nullptr, 12, type, 0.9, 2, 0.1, up.data(), lo.data(), &h1, &h2));
+      got.push_back(QenFunc294(x.data(), y.data(), nullptr, 12, 0, type, 0.9, 2, 0.1, up.data(), lo.data(), &h1, &h2));
+      got.push_back(QenFunc295(x.data(), y.data(), nullptr, 12, type, 0.9, 2, 0.1, up.data(), lo.data(), &h1, &h2));
+      got.push_back(QenFunc292(x.data(), y.data(), nullptr, 12, type, 0.9, 2, 2, 1, up.data(), lo.data(), &h1, &h2, &h3));
+    }
+    testing::FailAllocation(0);
+    EXPECT_EQ(testing::LiveBlockCount(), live) << k;
+    bool failed = false;
+    for (StatusCode status : got) {
+      EXPECT_TRUE(status == 0 || status == -20001) << k << " " << status;
+      failed = failed || status != 0;
+    }
+    if (!failed) break;  // the k-th allocation was past every call's last
+  }
+}
+
+// Data near 1e8: the errors and the bounds come from squared residuals, so
+// nothing cancels.
+TEST(ModelFits, LargeDataKeepTheirErrors) {
+  Vec x, y, w;
+  for (int i = 0; i < 10; ++i) {
+    x.push_back(i);
+    y.push_back(1e8 + 0.5 * i + (i % 2 ? 0.25 : -0.25));
+    w.push_back(1.0 + i % 3);
+  }
+  for (const Vec* weights : {static_cast<const Vec*>(nullptr), static_cast<const Vec*>(&w)}) {
+    const Result r = Fit(QenFunc288, x, y, weights, 0);
+    ASSERT_EQ(r.status, 0);
+    const double expected = MeanSquared(y, r.fit, weights);
+    EXPECT_GT(expected, 0.01);
+    EXPECT_NEAR(r.mse, expected, 1e-12 * expected);
+    Vec up(10), lo(10);
+    double hs, hi;
+    ASSERT_EQ(QenFunc293(x.data(), y.data(), weights != nullptr ? weights->data() : nullptr, 10,
+                         0, 0.95, r.a, r.b, up.data(), lo.data(), &hs, &hi), 0);
+    for (int i = 0; i < 10; ++i) EXPECT_GT(up[i] - lo[i], 0.05);
+    EXPECT_GT(hs, 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace qen
