@@ -1,4 +1,4 @@
-// Complex first and twiddle passes of radix 8, 16 and 32 that run several
+// Complex first and twiddle passes of radix 8, 10, 16 and 32 that run several
 // columns at once, one column per lane of a small vector of doubles, with
 // the codelet body inlined into the pass loop and a scalar tail for the
 // columns left over.  The bodies are the templates the scalar codelets are
@@ -163,9 +163,11 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
 #define QEN_SSE2
 #define QEN_AVX2 __attribute__((target("avx2")))
 QEN_LANE_PASSES(Sse2, QEN_SSE2, Lane2, 8)
+QEN_LANE_PASSES(Sse2, QEN_SSE2, Lane2, 10)
 QEN_LANE_PASSES(Sse2, QEN_SSE2, Lane2, 16)
 QEN_LANE_PASSES(Sse2, QEN_SSE2, Lane2, 32)
 QEN_LANE_PASSES(Avx2, QEN_AVX2, Lane4, 8)
+QEN_LANE_PASSES(Avx2, QEN_AVX2, Lane4, 10)
 QEN_LANE_PASSES(Avx2, QEN_AVX2, Lane4, 16)
 QEN_LANE_PASSES(Avx2, QEN_AVX2, Lane4, 32)
 #undef QEN_LANE_PASSES
@@ -204,6 +206,7 @@ ComplexFirstPass SelectComplexFirstPass(std::int32_t r, FftCpuLevel level) {
   if (level != FftCpuLevel::Scalar) {
     switch (r) {
       case 8: return avx2 ? &FirstPass8Avx2 : &FirstPass8Sse2;
+      case 10: return avx2 ? &FirstPass10Avx2 : &FirstPass10Sse2;
       case 16: return avx2 ? &FirstPass16Avx2 : &FirstPass16Sse2;
       case 32: return avx2 ? &FirstPass32Avx2 : &FirstPass32Sse2;
       default: break;
@@ -218,6 +221,7 @@ ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r,
   if (level != FftCpuLevel::Scalar) {
     switch (r) {
       case 8: return avx2 ? &TwiddlePass8Avx2 : &TwiddlePass8Sse2;
+      case 10: return avx2 ? &TwiddlePass10Avx2 : &TwiddlePass10Sse2;
       case 16: return avx2 ? &TwiddlePass16Avx2 : &TwiddlePass16Sse2;
       case 32: return avx2 ? &TwiddlePass32Avx2 : &TwiddlePass32Sse2;
       default: break;

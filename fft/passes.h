@@ -51,8 +51,9 @@ extern const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize];
 extern const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize];
 extern const ComplexTwiddlePass ComplexTwiddlePassTable[kFftPassTableSize];
 
-// The instruction sets the complex passes of radix 8, 16 and 32 have a form
-// for; every form gives the bits of the scalar passes of the tables above.
+// The instruction sets the complex passes of radix 8, 10, 16 and 32 have a
+// form for; every form gives the bits of the scalar passes of the tables
+// above.
 enum class FftCpuLevel : std::int32_t { Scalar = 0, Sse2 = 1, Avx2 = 2 };
 
 // The level plans use, chosen once per process: the best the CPU supports,

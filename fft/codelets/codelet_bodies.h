@@ -1,4 +1,4 @@
-// The bodies of the power-of-two complex codelets (radix 4, 8, 16, 32),
+// The bodies of the complex codelets of radix 4, 8, 10, 16 and 32,
 // written once as templates on their value type V: `double` for the scalar
 // codelets, or a vector of doubles with element-wise + - * (a lane per
 // column) for the passes that run several columns at once.  A lane performs
@@ -190,14 +190,72 @@ QEN_BODY_INLINE void Dft32(const V* xr, const V* xi, V* yr, V* yi) {
   }
 }
 
-// The body of radix R (4, 8, 16 or 32).
+// Five-point transform of items 0..4 of (xr, xi) into (yr, yi), the steps
+// of the radix-5 codelet, with the constants c.
+template <typename V>
+QEN_BODY_INLINE void Dft5(const V* xr, const V* xi, V* yr, V* yi,
+                          const double (&c)[5]) {
+  const V a1r = xr[1] + xr[4], a1i = xi[1] + xi[4];
+  const V a2r = xr[2] + xr[3], a2i = xi[2] + xi[3];
+  const V b1r = xr[1] - xr[4], b1i = xi[1] - xi[4];
+  const V b2r = xr[3] - xr[2], b2i = xi[3] - xi[2];
+  const V sr = a1r + a2r, si = a1i + a2i;
+  const V y0r = xr[0] + sr, y0i = xi[0] + si;
+  const V tr = y0r + c[0] * sr, ti = y0i + c[0] * si;
+  const V ur = c[1] * (a1r - a2r), ui = c[1] * (a1i - a2i);
+  const V vr = c[2] * (b1r + b2r), vi = c[2] * (b1i + b2i);
+  const V pr = vr - c[3] * b2r, pi = vi - c[3] * b2i;
+  const V qr = c[4] * b1r + vr, qi = c[4] * b1i + vi;
+  const V tpr = tr + ur, tpi = ti + ui;
+  const V tmr = tr - ur, tmi = ti - ui;
+  // X1 = T + U + iP, X4 = T + U - iP, X2 = T - U + iQ, X3 = T - U - iQ.
+  yr[0] = y0r;
+  yi[0] = y0i;
+  yr[1] = tpr - pi;
+  yi[1] = tpi + pr;
+  yr[4] = tpr + pi;
+  yi[4] = tpi - pr;
+  yr[2] = tmr - qi;
+  yi[2] = tmi + qr;
+  yr[3] = tmr + qi;
+  yi[3] = tmi - qr;
+}
+
+// Ten-point transform by Good-Thomas 2 x 5: E from x_0, x_2, x_4, x_6, x_8,
+// O from x_5, x_7, x_9, x_1, x_3; X_k = E_(k mod 5) + (-1)^k O_(k mod 5).
+template <typename V>
+QEN_BODY_INLINE void Dft10(const V* xr, const V* xi, V* yr, V* yi) {
+  V ar[10], ai[10], br[10], bi[10];
+  for (int t = 0; t < 5; ++t) {
+    ar[t] = xr[2 * t];
+    ai[t] = xi[2 * t];
+    ar[5 + t] = xr[(5 + 2 * t) % 10];
+    ai[5 + t] = xi[(5 + 2 * t) % 10];
+  }
+  Dft5(ar, ai, br, bi, kRadix10Constants);
+  Dft5(ar + 5, ai + 5, br + 5, bi + 5, kRadix10Constants);
+  for (int k = 0; k < 10; ++k) {
+    const int b = k % 5;
+    if (k % 2 == 0) {
+      yr[k] = br[b] + br[5 + b];
+      yi[k] = bi[b] + bi[5 + b];
+    } else {
+      yr[k] = br[b] - br[5 + b];
+      yi[k] = bi[b] - bi[5 + b];
+    }
+  }
+}
+
+// The body of radix R (4, 8, 10, 16 or 32).
 template <int R, typename V>
 QEN_BODY_INLINE void Dft(const V* xr, const V* xi, V* yr, V* yi) {
-  static_assert(R == 4 || R == 8 || R == 16 || R == 32);
+  static_assert(R == 4 || R == 8 || R == 10 || R == 16 || R == 32);
   if constexpr (R == 4) {
     Dft4(xr, xi, yr, yi);
   } else if constexpr (R == 8) {
     Dft8(xr, xi, yr, yi, kRadix8Constants[0]);
+  } else if constexpr (R == 10) {
+    Dft10(xr, xi, yr, yi);
   } else if constexpr (R == 16) {
     Dft16(xr, xi, yr, yi);
   } else {

@@ -16,36 +16,6 @@ inline std::ptrdiff_t At(int j, std::int32_t stride) {
   return static_cast<std::ptrdiff_t>(j) * stride;
 }
 
-// Five-point transform of items 0..4 of (xr, xi) into (yr, yi), the steps
-// and constants of ComplexCodelet5.
-inline void Dft5(const double* xr, const double* xi, double* yr, double* yi,
-                 const double (&c)[5]) {
-  const double a1r = xr[1] + xr[4], a1i = xi[1] + xi[4];
-  const double a2r = xr[2] + xr[3], a2i = xi[2] + xi[3];
-  const double b1r = xr[1] - xr[4], b1i = xi[1] - xi[4];
-  const double b2r = xr[3] - xr[2], b2i = xi[3] - xi[2];
-  const double sr = a1r + a2r, si = a1i + a2i;
-  const double y0r = xr[0] + sr, y0i = xi[0] + si;
-  const double tr = y0r + c[0] * sr, ti = y0i + c[0] * si;
-  const double ur = c[1] * (a1r - a2r), ui = c[1] * (a1i - a2i);
-  const double vr = c[2] * (b1r + b2r), vi = c[2] * (b1i + b2i);
-  const double pr = vr - c[3] * b2r, pi = vi - c[3] * b2i;
-  const double qr = c[4] * b1r + vr, qi = c[4] * b1i + vi;
-  const double tpr = tr + ur, tpi = ti + ui;
-  const double tmr = tr - ur, tmi = ti - ui;
-  // X1 = T + U + iP, X4 = T + U - iP, X2 = T - U + iQ, X3 = T - U - iQ.
-  yr[0] = y0r;
-  yi[0] = y0i;
-  yr[1] = tpr - pi;
-  yi[1] = tpi + pr;
-  yr[4] = tpr + pi;
-  yi[4] = tpi - pr;
-  yr[2] = tmr - qi;
-  yi[2] = tmi + qr;
-  yr[3] = tmr + qi;
-  yi[3] = tmi - qr;
-}
-
 // Loads r strided elements into local arrays.
 template <int r>
 inline void Load(const double* in_re, const double* in_im,
@@ -261,27 +231,10 @@ void ComplexCodelet9(const double* in_re, const double* in_im,
 void ComplexCodelet10(const double* in_re, const double* in_im,
                       double* out_re, double* out_im, std::int32_t in_stride,
                       std::int32_t out_stride) {
-  // Good-Thomas 2 x 5: E from x_0, x_2, x_4, x_6, x_8, O from
-  // x_5, x_7, x_9, x_1, x_3; X_k = E_(k mod 5) + (-1)^k O_(k mod 5).
   double xr[10], xi[10], yr[10], yi[10];
-  for (int t = 0; t < 5; ++t) {
-    xr[t] = in_re[At(2 * t, in_stride)];
-    xi[t] = in_im[At(2 * t, in_stride)];
-    xr[5 + t] = in_re[At((5 + 2 * t) % 10, in_stride)];
-    xi[5 + t] = in_im[At((5 + 2 * t) % 10, in_stride)];
-  }
-  Dft5(xr, xi, yr, yi, kRadix10Constants);
-  Dft5(xr + 5, xi + 5, yr + 5, yi + 5, kRadix10Constants);
-  for (int k = 0; k < 10; ++k) {
-    const int b = k % 5;
-    if (k % 2 == 0) {
-      out_re[At(k, out_stride)] = yr[b] + yr[5 + b];
-      out_im[At(k, out_stride)] = yi[b] + yi[5 + b];
-    } else {
-      out_re[At(k, out_stride)] = yr[b] - yr[5 + b];
-      out_im[At(k, out_stride)] = yi[b] - yi[5 + b];
-    }
-  }
+  Load<10>(in_re, in_im, in_stride, xr, xi);
+  codelet_body::Dft<10>(xr, xi, yr, yi);
+  Store<10>(yr, yi, out_re, out_im, out_stride);
 }
 
 namespace {

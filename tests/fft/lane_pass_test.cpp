@@ -40,7 +40,7 @@ std::string LevelName(FftCpuLevel level) {
   return level == FftCpuLevel::Avx2 ? "avx2" : "sse2";
 }
 
-const std::int32_t kLaneRadices[] = {8, 16, 32};
+const std::int32_t kLaneRadices[] = {8, 10, 16, 32};
 
 TEST(LanePassTest, TwiddlePassesMatchScalarBits) {
   UnitRandom random(11);
@@ -117,7 +117,7 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level) {
 
 TEST(LanePassTest, TransformsMatchScalarBits) {
   // Powers of two (radix 32, 16, 8 stages and their mixes with 2 and 4),
-  // other radices beside them, the direct primes 23 and 47, Rader primes
+  // radix 10 alone and mixed (1000, 160), other radices beside them, the direct primes 23 and 47, Rader primes
   // (53, 65537 whose inner plan is a power of two), mixed lengths.
   const std::int32_t lengths[] = {8,    16,   32,    64,   128,  256,
                                   512,  1024, 2048,  4096, 8192, 65536,
