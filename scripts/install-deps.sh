@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libopenblas-dev            # BLAS, CBLAS and LAPACK
-  liblapacke-dev             # lapack.h only: declarations of the Fortran LAPACK routines
+  liblapacke-dev             # lapack.h for the library (Fortran LAPACK declarations); the
+                             # benchmarks also link LAPACKE for their direct-call peers
   libgtest-dev libbenchmark-dev
   libfftw3-dev               # reference transforms for the tests and benchmarks
   python3 python3-numpy python3-scipy python3-mpmath  # generators and fixtures
