@@ -38,4 +38,10 @@ bool BlockSwapDeclined() {
 bool BlockSwapDeclined() { return false; }
 #endif
 
+StatusCode BlockSwapStatus(std::int32_t info) {
+  if (BlockSwapDeclined()) info = 1;
+  if (info < 0) return kAlgorithmFailure;
+  return info > 0 ? kEigenvaluesTooClose : kSuccess;
+}
+
 }  // namespace qen

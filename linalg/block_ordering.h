@@ -30,6 +30,12 @@ bool EigenvalueOutOfOrder(std::int32_t sort, double a, double b);
 
 void SwapDoubles(double* x, double* y);
 
+// True for a sort selector outside 0..4 (compared unsigned, so negative
+// selectors are outside too).
+inline bool SortSelectorInvalid(std::int32_t sort) {
+  return static_cast<std::uint32_t>(sort) > 4u;
+}
+
 // Kinds and keys from the real and imaginary parts of the eigenvalues in
 // their diagonal order: a nonzero imaginary part starts a 2 x 2 block whose
 // second row shares its key.  `key` gives the key of position i.
@@ -119,5 +125,10 @@ void DeclineBlockSwap(std::int64_t k);
 // True when the swap about to be made is to decline (the test seam); always
 // false outside the test build.
 bool BlockSwapDeclined();
+
+// The status of a block swap from LAPACK's info: < 0 an argument error
+// (-20999); > 0 a swap that LAPACK declines for blocks too close to each
+// other (-20073), which stops the ordering.
+StatusCode BlockSwapStatus(std::int32_t info);
 
 }  // namespace qen

@@ -12,8 +12,6 @@
 namespace qen {
 namespace {
 
-bool BadSort(std::int32_t sort) { return static_cast<std::uint32_t>(sort) > 4u; }
-
 double Modulus(double re, double im) { return LAPACK_dlapy2(&re, &im); }
 
 StatusCode IterationStatus(lapack_int info) {
@@ -21,10 +19,38 @@ StatusCode IterationStatus(lapack_int info) {
   return info > 0 ? kMaxIterations : kSuccess;
 }
 
-StatusCode ExchangeStatus(lapack_int info) {
-  if (BlockSwapDeclined()) info = 1;
-  if (info < 0) return kAlgorithmFailure;
-  return info > 0 ? kEigenvaluesTooClose : kSuccess;
+// Which of the transformations the QZ iteration accumulates: Q for Q itself
+// (Schur form) or for left vectors, Z for Z or for right vectors.
+struct QzJobs {
+  QzJobs(std::int32_t mode, bool q, bool z, bool right, bool left)
+      : schurForm(mode == 1),
+        wantRight(right),
+        wantLeft(left),
+        wantQ((schurForm && q) || left),
+        wantZ((schurForm && z) || right),
+        compq(wantQ ? kLapackVectors : kLapackNo),
+        compz(wantZ ? kLapackVectors : kLapackNo) {}
+  bool schurForm, wantRight, wantLeft, wantQ, wantZ;
+  const char* compq;
+  const char* compz;
+};
+
+// A column-major n x n work matrix into a caller's output (when not null):
+// transposed into row-major form, or copied as it is.
+StatusCode DeliverMatrix(const double* from, std::int32_t n, std::int32_t rowMajorOut,
+                         double* to) {
+  if (to == nullptr) return kSuccess;
+  if (rowMajorOut) return TransposeMatrix(from, n, n, to);
+  CopyElements(from, ElementCount(n, n), to);
+  return kSuccess;
+}
+
+StatusCode DeliverMatrix(const ComplexValue* from, std::int32_t n, std::int32_t rowMajorOut,
+                         ComplexValue* to) {
+  if (to == nullptr) return kSuccess;
+  if (rowMajorOut) return ComplexTransposeMatrix(from, n, n, to);
+  ComplexCopyElements(from, ElementCount(n, n), to);
+  return kSuccess;
 }
 
 const char* VectorSide(bool right, bool left) {
@@ -99,7 +125,7 @@ StatusCode QzDecompose(const double* A, const double* B, std::int32_t n,
                        std::int32_t rowMajorOut, std::int32_t mode, std::int32_t sort,
                        double* S, double* T, double* Q, double* Z, ComplexValue* alpha,
                        double* beta, double* right, double* left) {
-  if (BadSort(sort)) return kInvalidSelection;
+  if (SortSelectorInvalid(sort)) return kInvalidSelection;
   if (n < 1) return kSamplesNotPositive;
   const std::int64_t nn = ElementCount(n, n);
   if (MatrixHasNonFinite(A, nn) || MatrixHasNonFinite(B, nn)) return kNonFiniteInput;
@@ -128,15 +154,10 @@ StatusCode QzDecompose(const double* A, const double* B, std::int32_t n,
                 &info);
   if (info < 0) return kAlgorithmFailure;
 
-  const bool schurForm = mode == 1;
-  const bool wantRight = right != nullptr, wantLeft = left != nullptr;
-  const bool wantQ = (schurForm && Q != nullptr) || wantLeft;
-  const bool wantZ = (schurForm && Z != nullptr) || wantRight;
-  const char* compq = wantQ ? kLapackVectors : kLapackNo;
-  const char* compz = wantZ ? kLapackVectors : kLapackNo;
+  const QzJobs jobs(mode, Q != nullptr, Z != nullptr, right != nullptr, left != nullptr);
   auto iterate = [&](double* w, lapack_int lwork) {
-    LAPACK_dhgeqz("S", compq, compz, &n, &ilo, &ihi, W0, &n, W1, &n, alphar, alphai, beta, W2,
-                  &n, W3, &n, w, &lwork, &info);
+    LAPACK_dhgeqz("S", jobs.compq, jobs.compz, &n, &ilo, &ihi, W0, &n, W1, &n, alphar, alphai,
+                  beta, W2, &n, W3, &n, w, &lwork, &info);
   };
   lapack_int lwork = 0;
   ScratchArray<double> work;
@@ -148,7 +169,7 @@ StatusCode QzDecompose(const double* A, const double* B, std::int32_t n,
   if (status != kSuccess) return status;
 
   bool gaveUp = false;
-  if (schurForm && sort != kSortNone) {
+  if (jobs.schurForm && sort != kSortNone) {
     ScratchArray<double> keys;
     ScratchArray<std::int32_t> kinds;
     status = keys.Allocate(n);
@@ -166,7 +187,7 @@ StatusCode QzDecompose(const double* A, const double* B, std::int32_t n,
                                   : Modulus(alphar[j], alphai[j]);
                      },
                      kinds.get(), key);
-      const lapack_logical wq = Logical(wantQ), wz = Logical(wantZ);
+      const lapack_logical wq = Logical(jobs.wantQ), wz = Logical(jobs.wantZ);
       lapack_int swapWork = 0;
       auto exchange = [&](double* w, lapack_int length, lapack_int ifst, lapack_int ilst) {
         LAPACK_dtgexc(&wq, &wz, &n, W0, &n, W1, &n, W2, &n, W3, &n, &ifst, &ilst, w, &length,
@@ -185,7 +206,7 @@ StatusCode QzDecompose(const double* A, const double* B, std::int32_t n,
           },
           [&](lapack_int ifst, lapack_int ilst) {
             exchange(exchangeWork.get(), swapWork, ifst, ilst);
-            return ExchangeStatus(info);
+            return BlockSwapStatus(info);
           });
       if (status != kSuccess) return status;
       // The iteration again on the reordered pair gives alpha and beta in the
@@ -196,13 +217,10 @@ StatusCode QzDecompose(const double* A, const double* B, std::int32_t n,
     }
   }
 
-  auto deliver = [&](const double* from, double* to) -> StatusCode {
-    if (to == nullptr) return kSuccess;
-    if (rowMajorOut) return TransposeMatrix(from, n, n, to);
-    CopyElements(from, nn, to);
-    return kSuccess;
+  auto deliver = [&](const auto* from, auto* to) {
+    return DeliverMatrix(from, n, rowMajorOut, to);
   };
-  if (schurForm) {
+  if (jobs.schurForm) {
     const std::pair<const double*, double*> outputs[] = {{W2, Q}, {W3, Z}, {W0, S}, {W1, T}};
     for (const auto& [from, to] : outputs) {
       status = deliver(from, to);
@@ -211,12 +229,12 @@ StatusCode QzDecompose(const double* A, const double* B, std::int32_t n,
   }
   for (std::int32_t j = 0; j < n; ++j) alpha[j] = {alphar[j], alphai[j]};
 
-  if (wantRight || wantLeft) {
+  if (jobs.wantRight || jobs.wantLeft) {
     status = work.Allocate(6 * std::int64_t{n});
     if (status != kSuccess) return status;
     lapack_int found = 0;
-    LAPACK_dtgevc(VectorSide(wantRight, wantLeft), kLapackBoth, nullptr, &n, W0, &n, W1, &n, W2,
-                  &n, W3, &n, &n, &found, work.get(), &info);
+    LAPACK_dtgevc(VectorSide(jobs.wantRight, jobs.wantLeft), kLapackBoth, nullptr, &n, W0, &n,
+                  W1, &n, W2, &n, W3, &n, &n, &found, work.get(), &info);
     if (info != 0) return kAlgorithmFailure;
     status = deliver(W3, right);
     if (status == kSuccess) status = deliver(W2, left);
@@ -230,7 +248,7 @@ StatusCode ComplexQzDecompose(const ComplexValue* A, const ComplexValue* B, std:
                               ComplexValue* S, ComplexValue* T, ComplexValue* Q,
                               ComplexValue* Z, ComplexValue* alpha, ComplexValue* beta,
                               ComplexValue* right, ComplexValue* left) {
-  if (BadSort(sort)) return kInvalidSelection;
+  if (SortSelectorInvalid(sort)) return kInvalidSelection;
   if (n < 1) return kSamplesNotPositive;
   const std::int64_t nn = ElementCount(n, n);
   if (ComplexMatrixHasNonFinite(A, nn) || ComplexMatrixHasNonFinite(B, nn)) {
@@ -261,15 +279,10 @@ StatusCode ComplexQzDecompose(const ComplexValue* A, const ComplexValue* B, std:
                 &info);
   if (info < 0) return kAlgorithmFailure;
 
-  const bool schurForm = mode == 1;
-  const bool wantRight = right != nullptr, wantLeft = left != nullptr;
-  const bool wantQ = (schurForm && Q != nullptr) || wantLeft;
-  const bool wantZ = (schurForm && Z != nullptr) || wantRight;
-  const char* compq = wantQ ? kLapackVectors : kLapackNo;
-  const char* compz = wantZ ? kLapackVectors : kLapackNo;
+  const QzJobs jobs(mode, Q != nullptr, Z != nullptr, right != nullptr, left != nullptr);
   auto iterate = [&](ComplexValue* w, lapack_int lwork) {
-    LAPACK_zhgeqz("S", compq, compz, &n, &ilo, &ihi, W0, &n, W1, &n, alpha, beta, W2, &n, W3,
-                  &n, w, &lwork, rwork.get(), &info);
+    LAPACK_zhgeqz("S", jobs.compq, jobs.compz, &n, &ilo, &ihi, W0, &n, W1, &n, alpha, beta, W2,
+                  &n, W3, &n, w, &lwork, rwork.get(), &info);
   };
   lapack_int lwork = 0;
   ScratchArray<ComplexValue> work;
@@ -281,7 +294,7 @@ StatusCode ComplexQzDecompose(const ComplexValue* A, const ComplexValue* B, std:
   if (status != kSuccess) return status;
 
   bool gaveUp = false;
-  if (schurForm && sort != kSortNone) {
+  if (jobs.schurForm && sort != kSortNone) {
     ScratchArray<double> keys;
     status = keys.Allocate(n);
     if (status != kSuccess) return status;
@@ -291,7 +304,7 @@ StatusCode ComplexQzDecompose(const ComplexValue* A, const ComplexValue* B, std:
       if (alpha[j].re == 0.0 && alpha[j].im == 0.0 && key[j] == 0.0) gaveUp = true;
     }
     if (!gaveUp) {
-      const lapack_logical wq = Logical(wantQ), wz = Logical(wantZ);
+      const lapack_logical wq = Logical(jobs.wantQ), wz = Logical(jobs.wantZ);
       for (std::int32_t p = n - 1; p > 0;) {
         std::int32_t last = p;
         for (std::int32_t i = 0; i < p; ++i) {
@@ -303,7 +316,7 @@ StatusCode ComplexQzDecompose(const ComplexValue* A, const ComplexValue* B, std:
           const lapack_int ifst = i + 1;
           lapack_int ilst = i + 2;
           LAPACK_ztgexc(&wq, &wz, &n, W0, &n, W1, &n, W2, &n, W3, &n, &ifst, &ilst, &info);
-          status = ExchangeStatus(info);
+          status = BlockSwapStatus(info);
           if (status != kSuccess) return status;
           SwapDoubles(&key[i], &key[i + 1]);
           const ComplexValue a = alpha[i], b = beta[i];
@@ -320,13 +333,10 @@ StatusCode ComplexQzDecompose(const ComplexValue* A, const ComplexValue* B, std:
     }
   }
 
-  auto deliver = [&](const ComplexValue* from, ComplexValue* to) -> StatusCode {
-    if (to == nullptr) return kSuccess;
-    if (rowMajorOut) return ComplexTransposeMatrix(from, n, n, to);
-    ComplexCopyElements(from, nn, to);
-    return kSuccess;
+  auto deliver = [&](const auto* from, auto* to) {
+    return DeliverMatrix(from, n, rowMajorOut, to);
   };
-  if (schurForm) {
+  if (jobs.schurForm) {
     const std::pair<const ComplexValue*, ComplexValue*> outputs[] = {
         {W2, Q}, {W3, Z}, {W0, S}, {W1, T}};
     for (const auto& [from, to] : outputs) {
@@ -334,12 +344,12 @@ StatusCode ComplexQzDecompose(const ComplexValue* A, const ComplexValue* B, std:
       if (status != kSuccess) return status;
     }
   }
-  if (wantRight || wantLeft) {
+  if (jobs.wantRight || jobs.wantLeft) {
     status = work.Allocate(2 * std::int64_t{n});
     if (status != kSuccess) return status;
     lapack_int found = 0;
-    LAPACK_ztgevc(VectorSide(wantRight, wantLeft), kLapackBoth, nullptr, &n, W0, &n, W1, &n, W2,
-                  &n, W3, &n, &n, &found, work.get(), rwork.get(), &info);
+    LAPACK_ztgevc(VectorSide(jobs.wantRight, jobs.wantLeft), kLapackBoth, nullptr, &n, W0, &n,
+                  W1, &n, W2, &n, W3, &n, &n, &found, work.get(), rwork.get(), &info);
     if (info != 0) return kAlgorithmFailure;
     status = deliver(W3, right);
     if (status == kSuccess) status = deliver(W2, left);

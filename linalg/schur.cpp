@@ -17,19 +17,9 @@ StatusCode SchurInfoStatus(lapack_int info, std::int32_t n) {
   return info == n + 1 ? kEigenvaluesTooClose : kReorderingChangedEigenvalues;
 }
 
-bool BadSort(std::int32_t sort) { return static_cast<std::uint32_t>(sort) > 4u; }
-
 double SortKey(std::int32_t sort, double re, double im) {
   if (sort == kSortRealAscending || sort == kSortRealDescending) return re;
   return LAPACK_dlapy2(&re, &im);
-}
-
-// A block swap's info: 1 (LAPACK declines the swap of blocks too close to
-// each other) stops the ordering.
-StatusCode SwapStatus(lapack_int info) {
-  if (BlockSwapDeclined()) info = 1;
-  if (info < 0) return kAlgorithmFailure;
-  return info > 0 ? kEigenvaluesTooClose : kSuccess;
 }
 
 }  // namespace
@@ -37,7 +27,7 @@ StatusCode SwapStatus(lapack_int info) {
 StatusCode SchurDecompose(const double* A, std::int32_t n, std::int32_t sort,
                           LAPACK_D_SELECT2 select, std::int32_t* sdim, double* Z, double* T,
                           ComplexValue* eigenvalues) {
-  if (BadSort(sort)) return kInvalidSelection;
+  if (SortSelectorInvalid(sort)) return kInvalidSelection;
   if (n < 1) return kSamplesNotPositive;
   const std::int64_t nn = ElementCount(n, n);
   if (MatrixHasNonFinite(A, nn)) return kNonFiniteInput;
@@ -94,7 +84,7 @@ StatusCode SchurDecompose(const double* A, std::int32_t n, std::int32_t sort,
           lapack_int swapInfo = 0;
           LAPACK_dtrexc(jobvs, &n, matrix.get(), &n, vsData, &n, &ifst, &ilst, work.get(),
                         &swapInfo);
-          return SwapStatus(swapInfo);
+          return BlockSwapStatus(swapInfo);
         });
     if (status != kSuccess) return status;
   }
@@ -110,7 +100,7 @@ StatusCode SchurDecompose(const double* A, std::int32_t n, std::int32_t sort,
 StatusCode ComplexSchurDecompose(const ComplexValue* A, std::int32_t n, std::int32_t sort,
                                  LAPACK_Z_SELECT1 select, std::int32_t* sdim, ComplexValue* Z,
                                  ComplexValue* T, ComplexValue* eigenvalues) {
-  if (BadSort(sort)) return kInvalidSelection;
+  if (SortSelectorInvalid(sort)) return kInvalidSelection;
   if (n < 1) return kSamplesNotPositive;
   const std::int64_t nn = ElementCount(n, n);
   if (ComplexMatrixHasNonFinite(A, nn)) return kNonFiniteInput;
@@ -158,7 +148,7 @@ StatusCode ComplexSchurDecompose(const ComplexValue* A, std::int32_t n, std::int
         const lapack_int ifst = i + 1, ilst = i + 2;
         lapack_int swapInfo = 0;
         LAPACK_ztrexc(jobvs, &n, matrix.get(), &n, vsData, &n, &ifst, &ilst, &swapInfo);
-        status = SwapStatus(swapInfo);
+        status = BlockSwapStatus(swapInfo);
         if (status != kSuccess) return status;
         SwapDoubles(&key[i], &key[i + 1]);
         const ComplexValue t = values[i];
