@@ -8,7 +8,8 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "gen_codelets.py failed: ${result}")
 endif()
-foreach(name codelet_constants.h complex_prime_codelets.cpp
+foreach(name codelet_constants.h prime_codelet_bodies.h
+             complex_prime_codelets.cpp
              real_prime_codelets.cpp)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${name}
