@@ -30,15 +30,6 @@ template <int R>
 inline constexpr bool kHasPairBody = R == 2 || R == 3 || R == 4 || R == 5 ||
                                      R == 8 || R == 10 || R == 16 || R == 32;
 
-template <int R, typename V>
-QEN_REAL_PASS_INLINE void ComplexBody(const V* xr, const V* xi, V* yr, V* yi) {
-  if constexpr (R == 5) {
-    codelet_body::Dft5(xr, xi, yr, yi, kRadix5Constants);
-  } else {
-    codelet_body::Dft<R>(xr, xi, yr, yi);
-  }
-}
-
 // One pair column (j, m-j): xJ[k] and xM[k] are the values of row k in
 // columns j and m-j (the real and imaginary parts of bin j of sub-spectrum
 // k), c[k-1] and s[k-1] the twiddle w(j, k).  Row 0 is taken as it is, rows
@@ -88,7 +79,7 @@ QEN_REAL_PASS_INLINE void PairColumn(const V* xJ, const V* xM, const V* c,
       br[k] = c[k - 1] * xJ[k] - s[k - 1] * xM[k];
       bi[k] = s[k - 1] * xJ[k] + c[k - 1] * xM[k];
     }
-    ComplexBody<R>(br, bi, yr, yi);
+    codelet_body::Dft<R>(br, bi, yr, yi);
     for (int q = 0; q < R; ++q) {
       if (2 * q < R) {
         yJ[q] = yr[q];
