@@ -396,8 +396,10 @@ TEST(PlanTables, PassEntriesComeFromTheTables) {
   for (std::int32_t i = 0; i < plan->factorCount; ++i) {
     const std::int32_t r = plan->factors[i];
     if (plan->kinds[i] == Kind::CodeletRadix) {
-      EXPECT_EQ(plan->complexFirstPass[i], ComplexFirstPassTable[r]);
-      EXPECT_EQ(plan->complexTwiddlePass[i], ComplexTwiddlePassTable[r]);
+      const FftCpuLevel level = SelectedFftCpuLevel();
+      EXPECT_EQ(plan->complexFirstPass[i], SelectComplexFirstPass(r, level));
+      EXPECT_EQ(plan->complexTwiddlePass[i],
+                SelectComplexTwiddlePass(r, level));
       EXPECT_EQ(plan->realFirstPass[i], RealFirstPassTable[r]);
       EXPECT_EQ(plan->realTwiddlePass[i], RealTwiddlePassTable[r]);
     } else {
