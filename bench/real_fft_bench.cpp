@@ -4,7 +4,8 @@
 //   RealHeld/...:    transform on a plan built once (for FFTW with
 //                    FFTW_MEASURE).
 //   RealOneShot/...: plan, transform and release on every call; FFTW plans
-//                    with FFTW_ESTIMATE.
+//                    with FFTW_ESTIMATE, and with FFTW_MEASURE, whose wisdom
+//                    from the held runs makes re-planning cheap.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -83,13 +84,16 @@ void QenRealOneShot(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+template <unsigned kFlags>
 void FftwRealOneShot(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   RealBuffers b(n);
+  // Planning into scratch arrays keeps the input intact.
+  RealBuffers scratch(n);
   for (auto _ : state) {
     fftw_plan plan =
-        fftw_plan_dft_r2c_1d(n, b.in, b.spectrum, FFTW_ESTIMATE);
-    fftw_execute(plan);
+        fftw_plan_dft_r2c_1d(n, scratch.in, scratch.spectrum, kFlags);
+    fftw_execute_dft_r2c(plan, b.in, b.spectrum);
     fftw_destroy_plan(plan);
     benchmark::ClobberMemory();
   }
@@ -99,6 +103,7 @@ void FftwRealOneShot(benchmark::State& state) {
 BENCHMARK(QenRealHeld)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FftwRealHeld)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(QenRealOneShot)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FftwRealOneShot)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FftwRealOneShot<FFTW_ESTIMATE>)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FftwRealOneShot<FFTW_MEASURE>)->Apply(Lengths)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

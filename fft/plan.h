@@ -110,6 +110,11 @@ void AssignPassEntries(FftPlan* plan);
 // frees them; every pointer not yet filled is null.
 StatusCode BuildFactorData(FftPlan* plan);
 StatusCode ComputeStageTwiddles(FftPlan* plan);
+// The stage twiddles of factor p at a stage of length L = p m, (m-1)(p-1)
+// values each, in the layout of FftFactorData, with the vector lanes of
+// `level` (one the CPU supports); every level gives the same bits.
+void FillStageTwiddles(double* twCos, double* twSin, std::int64_t L,
+                       std::int32_t p, std::int64_t m, FftCpuLevel level);
 StatusCode BuildPrimeRootTables(FftPlan* plan);
 // cos[k] + i sin[k] = exp(-2 pi i k / p), k = 0 .. p-1, by recurrence.
 void ComputeUnitRoots(double* cos, std::int32_t p, double* sin);

@@ -2,11 +2,16 @@
 // the codelet radices and the per-factor tables (stage twiddles, roots of
 // the direct primes, Rader data).
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "fft/plan.h"
 #include "fft/prime_dft.h"
 #include "frame/memory.h"
+
+// The lane types pass through inlined templates only; their argument ABI
+// never matters.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace qen {
 
@@ -29,51 +34,142 @@ FftFactorKind PrimeKind(std::int64_t p) {
   return p < 50 ? FftFactorKind::DirectPrime : FftFactorKind::RaderPrime;
 }
 
-// Rows of stage twiddles computed together.  Each row j runs its own
-// recurrence along the columns; walking the columns in the outer loop for a
-// block of rows writes the table in index order and gives the same values
-// as walking each row on its own.
-constexpr std::int32_t kTwiddleRowBlock = 64;
+// Stage twiddles.  Each row j = 1 .. p-1 of a stage of length L runs its own
+// two-term recurrence along the columns k = 1 .. m-1, started from
+// theta = j 2 pi / L; the table holds column k at (k-1)(p-1) .. k(p-1)-1, so
+// the rows of one column are contiguous.  The rows are independent: several
+// run at once, one per vector lane, each lane doing exactly the scalar
+// operations of its row, and a block of them walks the columns with its
+// state in registers.  The last lane group of a stage is moved back to end
+// at the last row, so it may share rows with the group before it; a shared
+// row gets the same bits from both, and no store leaves the table.
 
-void FillStageTwiddles(double* twCos, double* twSin, std::int64_t L,
-                       std::int32_t p, std::int64_t m) {
-  const double d = kTwoPi / static_cast<double>(L);
-  const std::int64_t rows = p - 1;
-  for (std::int64_t first = 0; first < rows; first += kTwiddleRowBlock) {
-    const std::int64_t count =
-        rows - first < kTwiddleRowBlock ? rows - first : kTwiddleRowBlock;
-    double alpha[kTwiddleRowBlock];
-    double beta[kTwiddleRowBlock];
-    double c[kTwiddleRowBlock];
-    double sn[kTwiddleRowBlock];
-    for (std::int64_t r = 0; r < count; ++r) {
-      const double theta = static_cast<double>(first + r + 1) * d;
+typedef double TableLane2 __attribute__((vector_size(16)));
+typedef double TableLane4 __attribute__((vector_size(32)));
+
+template <typename V>
+inline constexpr int kTableLanes = sizeof(V) / sizeof(double);
+
+#define QEN_TABLE_INLINE inline __attribute__((always_inline))
+
+// A lane vector stored at any double-aligned address.
+template <typename V>
+QEN_TABLE_INLINE void StoreLanes(double* to, const V& v) {
+  typedef V Unaligned __attribute__((aligned(alignof(double)), may_alias));
+  *reinterpret_cast<Unaligned*>(to) = v;
+}
+
+// Groups of W = kTableLanes<V> rows starting at rows start[0 .. G-1] of a
+// table of `rows` rows and m columns; d = 2 pi / L.
+template <typename V, int G>
+QEN_TABLE_INLINE void FillRowGroups(double* twCos, double* twSin,
+                                    std::int64_t rows, std::int64_t m, double d,
+                                    const std::int64_t* start) {
+  constexpr int W = kTableLanes<V>;
+  V alpha[G], beta[G], c[G], sn[G];
+  std::ptrdiff_t at[G];
+  for (int g = 0; g < G; ++g) {
+    at[g] = start[g];
+    double a[W], b[W];
+    for (int l = 0; l < W; ++l) {
+      const double theta = static_cast<double>(start[g] + l + 1) * d;
       const double s = std::sin(theta / 2.0);
-      alpha[r] = s * (s + s);
-      beta[r] = -std::sin(theta);
-      c[r] = 1.0 - alpha[r];
-      sn[r] = beta[r];
+      a[l] = s * (s + s);
+      b[l] = -std::sin(theta);
     }
-    for (std::int64_t k = 1; k < m; ++k) {
-      if (k > 1) {
-        for (std::int64_t r = 0; r < count; ++r) {
-          const double pc = c[r];
-          const double ps = sn[r];
-          c[r] = pc - (alpha[r] * pc + beta[r] * ps);
-          sn[r] = ps - (alpha[r] * ps - beta[r] * pc);
-        }
-      }
-      double* cosRow = twCos + (k - 1) * rows + first;
-      double* sinRow = twSin + (k - 1) * rows + first;
-      for (std::int64_t r = 0; r < count; ++r) {
-        cosRow[r] = c[r];
-        sinRow[r] = sn[r];
-      }
+    std::memcpy(&alpha[g], a, sizeof(V));
+    std::memcpy(&beta[g], b, sizeof(V));
+    c[g] = 1.0 - alpha[g];
+    sn[g] = beta[g];
+  }
+  if (m < 2) return;
+#pragma GCC unroll 4
+  for (int g = 0; g < G; ++g) {
+    StoreLanes(twCos + at[g], c[g]);
+    StoreLanes(twSin + at[g], sn[g]);
+  }
+  double* cosColumn = twCos;
+  double* sinColumn = twSin;
+  for (std::int64_t k = 2; k < m; ++k) {
+    cosColumn += rows;
+    sinColumn += rows;
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+      const V pc = c[g];
+      const V ps = sn[g];
+      c[g] = pc - (alpha[g] * pc + beta[g] * ps);
+      sn[g] = ps - (alpha[g] * ps - beta[g] * pc);
+      StoreLanes(cosColumn + at[g], c[g]);
+      StoreLanes(sinColumn + at[g], sn[g]);
     }
   }
 }
 
+// Lane groups in flight together: four keep the adders and multipliers
+// busy through the latency of one step without running out of registers.
+constexpr int kTableGroups = 4;
+
+template <typename V>
+QEN_TABLE_INLINE void FillStageRows(double* twCos, double* twSin,
+                                    std::int64_t rows, std::int64_t m,
+                                    double d) {
+  constexpr int W = kTableLanes<V>;
+  if (rows < W) {
+    // Fewer rows than lanes (p = 2, 3, 4): one scalar chain per row.
+    const std::int64_t start[3] = {0, 1, 2};
+    if (rows == 1) FillRowGroups<double, 1>(twCos, twSin, rows, m, d, start);
+    if (rows == 2) FillRowGroups<double, 2>(twCos, twSin, rows, m, d, start);
+    if (rows == 3) FillRowGroups<double, 3>(twCos, twSin, rows, m, d, start);
+    return;
+  }
+  const std::int64_t groups = (rows + W - 1) / W;
+  for (std::int64_t first = 0; first < groups; first += kTableGroups) {
+    std::int64_t start[kTableGroups];
+    const std::int64_t count =
+        groups - first < kTableGroups ? groups - first : kTableGroups;
+    for (std::int64_t g = 0; g < count; ++g) {
+      const std::int64_t row = (first + g) * W;
+      start[g] = row + W <= rows ? row : rows - W;
+    }
+    switch (count) {
+      case 1: FillRowGroups<V, 1>(twCos, twSin, rows, m, d, start); break;
+      case 2: FillRowGroups<V, 2>(twCos, twSin, rows, m, d, start); break;
+      case 3: FillRowGroups<V, 3>(twCos, twSin, rows, m, d, start); break;
+      default: FillRowGroups<V, 4>(twCos, twSin, rows, m, d, start); break;
+    }
+  }
+}
+
+void FillStageRowsScalar(double* twCos, double* twSin, std::int64_t rows,
+                         std::int64_t m, double d) {
+  FillStageRows<double>(twCos, twSin, rows, m, d);
+}
+
+void FillStageRowsSse2(double* twCos, double* twSin, std::int64_t rows,
+                       std::int64_t m, double d) {
+  FillStageRows<TableLane2>(twCos, twSin, rows, m, d);
+}
+
+__attribute__((target("avx2"))) void FillStageRowsAvx2(
+    double* twCos, double* twSin, std::int64_t rows, std::int64_t m,
+    double d) {
+  FillStageRows<TableLane4>(twCos, twSin, rows, m, d);
+}
+
 }  // namespace
+
+void FillStageTwiddles(double* twCos, double* twSin, std::int64_t L,
+                       std::int32_t p, std::int64_t m, FftCpuLevel level) {
+  const double d = kTwoPi / static_cast<double>(L);
+  const std::int64_t rows = p - 1;
+  switch (level) {
+    case FftCpuLevel::Avx2: FillStageRowsAvx2(twCos, twSin, rows, m, d); break;
+    case FftCpuLevel::Sse2: FillStageRowsSse2(twCos, twSin, rows, m, d); break;
+    case FftCpuLevel::Scalar:
+      FillStageRowsScalar(twCos, twSin, rows, m, d);
+      break;
+  }
+}
 
 void FactoriseLength(std::int32_t n, FftPlan* plan,
                      const std::int32_t* radixList) {
@@ -133,6 +229,7 @@ void AssignPassEntries(FftPlan* plan) {
 }
 
 StatusCode ComputeStageTwiddles(FftPlan* plan) {
+  const FftCpuLevel level = SelectedFftCpuLevel();
   std::int64_t L = plan->length;
   for (std::int32_t i = 0; i + 1 < plan->factorCount; ++i) {
     const std::int32_t p = plan->factors[i];
@@ -144,7 +241,7 @@ StatusCode ComputeStageTwiddles(FftPlan* plan) {
         AllocateArray(&data->twiddleSin, entries) != kSuccess) {
       return kNoMemory;
     }
-    FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m);
+    FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m, level);
     L = m;
   }
   return kSuccess;

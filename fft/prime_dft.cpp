@@ -7,8 +7,12 @@
 #include <cstddef>
 
 #include "fft/complex_fft.h"
-#include "fft/prime_lanes.h"
+#include "fft/complex_lane_pass_bodies.h"
 #include "frame/memory.h"
+
+// The lane types pass through inlined templates only; their argument ABI
+// never matters.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace qen {
 namespace {
@@ -253,7 +257,16 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
 
 namespace {
 
-using namespace prime_lanes;
+using lane_pass::Lane2;
+using lane_pass::Lane4;
+using lane_pass::Gather;
+using lane_pass::kLanes;
+using lane_pass::LoadU;
+using lane_pass::Scatter;
+using lane_pass::StoreU;
+// Lane l of a vector is column l: the values W columns apart load and
+// store element by element.
+constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
 
 #define QEN_PRIME_INLINE inline __attribute__((always_inline))
 
@@ -276,22 +289,22 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   double* aIm = work + block;
   double* yRe = work + 2 * block;
   double* yIm = work + 3 * block;
-  const V x0re = Load<V>(in_re, laneIn);
-  const V x0im = Load<V>(in_im, laneIn);
+  const V x0re = Gather<V, kSplit>(in_re, laneIn);
+  const V x0im = Gather<V, kSplit>(in_im, laneIn);
   V sumRe = x0re;
   V sumIm = x0im;
   const std::int32_t* inversePowers = factor->raderInversePowers;
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t u = inversePowers[k] * is;
-    const V a = Load<V>(in_re + u, laneIn);
-    const V b = Load<V>(in_im + u, laneIn);
-    Store<V>(aRe + (k - 1), N, a);
-    Store<V>(aIm + (k - 1), N, b);
+    const V a = Gather<V, kSplit>(in_re + u, laneIn);
+    const V b = Gather<V, kSplit>(in_im + u, laneIn);
+    Scatter<V, kSplit>(aRe + (k - 1), N, a);
+    Scatter<V, kSplit>(aIm + (k - 1), N, b);
     sumRe += a;
     sumIm += b;
   }
-  Store<V>(out_re, laneOut, sumRe);
-  Store<V>(out_im, laneOut, sumIm);
+  Scatter<V, kSplit>(out_re, laneOut, sumRe);
+  Scatter<V, kSplit>(out_im, laneOut, sumIm);
   const FftPlan* sub = factor->raderPlan;
   for (int l = 0; l < W; ++l) {
     const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
@@ -308,12 +321,12 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
     double* im = yIm + static_cast<std::ptrdiff_t>(l) * N;
     std::int32_t q = 0;
     for (; q + W <= N; q += W) {
-      const V kr = LoadContiguous<V>(kRe + q);
-      const V ki = LoadContiguous<V>(kIm + q);
-      const V r = LoadContiguous<V>(re + q);
-      const V i = LoadContiguous<V>(im + q);
-      StoreContiguous<V>(re + q, kr * r - ki * i);
-      StoreContiguous<V>(im + q, -(r * ki) - kr * i);
+      const V kr = LoadU<V>(kRe + q);
+      const V ki = LoadU<V>(kIm + q);
+      const V r = LoadU<V>(re + q);
+      const V i = LoadU<V>(im + q);
+      StoreU<V>(re + q, kr * r - ki * i);
+      StoreU<V>(im + q, -(r * ki) - kr * i);
     }
     for (; q < N; ++q) {
       const double r = re[q];
@@ -332,10 +345,10 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   const std::int32_t* powers = factor->raderPowers;
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t t = powers[k] * os;
-    const V a = Load<V>(aRe + (k - 1), N);
-    const V b = Load<V>(aIm + (k - 1), N);
-    Store<V>(out_re + t, laneOut, a + x0re);
-    Store<V>(out_im + t, laneOut, x0im - b);
+    const V a = Gather<V, kSplit>(aRe + (k - 1), N);
+    const V b = Gather<V, kSplit>(aIm + (k - 1), N);
+    Scatter<V, kSplit>(out_re + t, laneOut, a + x0re);
+    Scatter<V, kSplit>(out_im + t, laneOut, x0im - b);
   }
   return kSuccess;
 }
@@ -386,14 +399,14 @@ QEN_PRIME_INLINE void DirectLanes(std::int32_t p, const V* xr, const V* xi,
       t1 += k + 1;
       if (t1 >= p) t1 -= p;
     }
-    Store<V>(out_re + k * os, laneOut, reLow0);
-    Store<V>(out_im + k * os, laneOut, imLow0);
-    Store<V>(out_re + (p - k) * os, laneOut, reHigh0);
-    Store<V>(out_im + (p - k) * os, laneOut, imHigh0);
-    Store<V>(out_re + (k + 1) * os, laneOut, reLow1);
-    Store<V>(out_im + (k + 1) * os, laneOut, imLow1);
-    Store<V>(out_re + (p - k - 1) * os, laneOut, reHigh1);
-    Store<V>(out_im + (p - k - 1) * os, laneOut, imHigh1);
+    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow0);
+    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow0);
+    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh0);
+    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh0);
+    Scatter<V, kSplit>(out_re + (k + 1) * os, laneOut, reLow1);
+    Scatter<V, kSplit>(out_im + (k + 1) * os, laneOut, imLow1);
+    Scatter<V, kSplit>(out_re + (p - k - 1) * os, laneOut, reHigh1);
+    Scatter<V, kSplit>(out_im + (p - k - 1) * os, laneOut, imHigh1);
   }
   for (; k <= h; ++k) {
     V reLow = xr[0], imLow = xi[0], reHigh = xr[0], imHigh = xi[0];
@@ -407,10 +420,10 @@ QEN_PRIME_INLINE void DirectLanes(std::int32_t p, const V* xr, const V* xi,
       t += k;
       if (t >= p) t -= p;
     }
-    Store<V>(out_re + k * os, laneOut, reLow);
-    Store<V>(out_im + k * os, laneOut, imLow);
-    Store<V>(out_re + (p - k) * os, laneOut, reHigh);
-    Store<V>(out_im + (p - k) * os, laneOut, imHigh);
+    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow);
+    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow);
+    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh);
+    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh);
   }
   V sumRe = xr[0];
   V sumIm = xi[0];
@@ -418,8 +431,8 @@ QEN_PRIME_INLINE void DirectLanes(std::int32_t p, const V* xr, const V* xi,
     sumRe += sr[j];
     sumIm += si[j];
   }
-  Store<V>(out_re, laneOut, sumRe);
-  Store<V>(out_im, laneOut, sumIm);
+  Scatter<V, kSplit>(out_re, laneOut, sumRe);
+  Scatter<V, kSplit>(out_im, laneOut, sumIm);
 }
 
 // Row k >= 1 of columns j0 .. j0+W-1 (j0 >= 1) of a prime twiddle pass,
@@ -431,10 +444,10 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
                                    std::ptrdiff_t d, const double* twCos,
                                    const double* twSin, std::int32_t k,
                                    V* xr, V* xi) {
-  const V x = Load<V>(re + k * d, s);
-  const V y = Load<V>(im + k * d, s);
-  const V c = Load<V>(twCos + (k - 1), p - 1);
-  const V sn = Load<V>(twSin + (k - 1), p - 1);
+  const V x = Gather<V, kSplit>(re + k * d, s);
+  const V y = Gather<V, kSplit>(im + k * d, s);
+  const V c = Gather<V, kSplit>(twCos + (k - 1), p - 1);
+  const V sn = Gather<V, kSplit>(twSin + (k - 1), p - 1);
   *xr = c * x - sn * y;
   *xi = x * sn + c * y;
 }
@@ -467,11 +480,11 @@ QEN_PRIME_INLINE StatusCode PrimeFirstBlocks(
                                laneOut, os, work);
     } else {
       V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
-      xr[0] = Load<V>(xRe, is);
-      xi[0] = Load<V>(xIm, is);
+      xr[0] = Gather<V, kSplit>(xRe, is);
+      xi[0] = Gather<V, kSplit>(xIm, is);
       for (std::int32_t j = 1; j < q; ++j) {
-        xr[j] = Load<V>(xRe + j * columnStride, is);
-        xi[j] = Load<V>(xIm + j * columnStride, is);
+        xr[j] = Gather<V, kSplit>(xRe + j * columnStride, is);
+        xi[j] = Gather<V, kSplit>(xIm + j * columnStride, is);
       }
       DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, os, factor->rootCos,
                      factor->rootSin);
@@ -501,20 +514,20 @@ QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(
     const double* twCos = factor->twiddleCos + w;
     const double* twSin = factor->twiddleSin + w;
     if (rader) {
-      Store<V>(bufRe, p, Load<V>(colRe, s));
-      Store<V>(bufIm, p, Load<V>(colIm, s));
+      Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, s));
+      Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, s));
       for (std::int32_t k = 1; k < p; ++k) {
         V xr, xi;
         TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr, &xi);
-        Store<V>(bufRe + k, p, xr);
-        Store<V>(bufIm + k, p, xi);
+        Scatter<V, kSplit>(bufRe + k, p, xr);
+        Scatter<V, kSplit>(bufIm + k, p, xi);
       }
       status = RaderColumns<V>(p, bufRe, bufIm, colRe, colIm, factor, p, 1, s,
                                d, raderWork);
     } else {
       V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
-      xr[0] = Load<V>(colRe, s);
-      xi[0] = Load<V>(colIm, s);
+      xr[0] = Gather<V, kSplit>(colRe, s);
+      xi[0] = Gather<V, kSplit>(colIm, s);
       for (std::int32_t k = 1; k < p; ++k) {
         TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k],
                         &xi[k]);
@@ -583,8 +596,9 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
   const int lanes = PrimeLanes(level);
   const bool byLanes =
       lanes > 1 && howmany >= lanes && (kRader || q <= kLargestDirectPrime);
-  const std::int64_t size =
-      byLanes && kRader ? RaderWork<Lane4>(q) : 2 * static_cast<std::int64_t>(q);
+  const std::int64_t size = byLanes && kRader
+                                ? RaderWork<Lane4>(q)
+                                : 2 * static_cast<std::int64_t>(q);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   StatusCode status = kSuccess;

@@ -396,10 +396,11 @@ TEST(PlanTables, PassEntriesComeFromTheTables) {
   for (std::int32_t i = 0; i < plan->factorCount; ++i) {
     const std::int32_t r = plan->factors[i];
     if (plan->kinds[i] == Kind::CodeletRadix) {
-      const FftCpuLevel level = SelectedFftCpuLevel();
-      EXPECT_EQ(plan->complexFirstPass[i], SelectComplexFirstPass(r, level));
+      // The complex passes at the level chosen for this process.
+      EXPECT_EQ(plan->complexFirstPass[i],
+                SelectComplexFirstPass(r, SelectedFftCpuLevel()));
       EXPECT_EQ(plan->complexTwiddlePass[i],
-                SelectComplexTwiddlePass(r, level));
+                SelectComplexTwiddlePass(r, SelectedFftCpuLevel()));
       EXPECT_EQ(plan->realFirstPass[i], RealFirstPassTable[r]);
       EXPECT_EQ(plan->realTwiddlePass[i], RealTwiddlePassTable[r]);
     } else {
