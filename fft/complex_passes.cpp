@@ -1,9 +1,11 @@
 // Complex first and twiddle passes of the codelet radices, and the two
-// constant tables through which a plan finds them.
+// constant tables through which a plan finds them.  Radix 2, 3, 4 and 5 are
+// the one-column forms of the templates the multi-column passes come from;
+// the others call their codelet once per column.
 #include <cstddef>
 
-#include "fft/codelets/codelet_bodies.h"
 #include "fft/codelets/complex_codelets.h"
+#include "fft/complex_lane_pass_bodies.h"
 #include "fft/passes.h"
 
 namespace qen {
@@ -30,53 +32,6 @@ void CodeletFirstPass(const double* in_re, const double* in_im, double* out_re,
   }
 }
 
-void ComplexFirstPass2(const double* in_re, const double* in_im,
-                       double* out_re, double* out_im, std::int32_t in_stride,
-                       std::int32_t out_stride, std::int32_t howmany) {
-  const std::ptrdiff_t is = in_stride;
-  const std::ptrdiff_t os = out_stride;
-  const std::ptrdiff_t h = howmany;
-  for (std::ptrdiff_t t = 0; t < h; ++t) {
-    const std::ptrdiff_t a = t * is;
-    const std::ptrdiff_t b = (t + h) * is;
-    const std::ptrdiff_t o = 2 * t * os;
-    const double ar = in_re[a];
-    const double ai = in_im[a];
-    const double br = in_re[b];
-    const double bi = in_im[b];
-    out_re[o] = ar + br;
-    out_im[o] = ai + bi;
-    out_re[o + os] = ar - br;
-    out_im[o + os] = ai - bi;
-  }
-}
-
-// The radix-4 butterfly on (a0 .. a3), in place in the arrays given.
-inline void Butterfly4(double* re, double* im) {
-  codelet_body::Dft4(re, im, re, im);
-}
-
-void ComplexFirstPass4(const double* in_re, const double* in_im,
-                       double* out_re, double* out_im, std::int32_t in_stride,
-                       std::int32_t out_stride, std::int32_t howmany) {
-  const std::ptrdiff_t is = in_stride;
-  const std::ptrdiff_t os = out_stride;
-  const std::ptrdiff_t h = howmany;
-  for (std::ptrdiff_t t = 0; t < h; ++t) {
-    double re[4];
-    double im[4];
-    for (std::ptrdiff_t j = 0; j < 4; ++j) {
-      re[j] = in_re[(t + j * h) * is];
-      im[j] = in_im[(t + j * h) * is];
-    }
-    Butterfly4(re, im);
-    for (std::ptrdiff_t k = 0; k < 4; ++k) {
-      out_re[(4 * t + k) * os] = re[k];
-      out_im[(4 * t + k) * os] = im[k];
-    }
-  }
-}
-
 // ---- Twiddle passes ---------------------------------------------------------
 
 // Multiplies x by w = (c, s).
@@ -84,89 +39,6 @@ inline void Twiddle(double c, double s, double xr, double xi, double* outRe,
                     double* outIm) {
   *outRe = c * xr - s * xi;
   *outIm = s * xr + c * xi;
-}
-
-void ComplexTwiddlePass2(double* re, double* im, const double* twiddleCos,
-                         const double* twiddleSin, std::int32_t stride,
-                         std::int32_t m) {
-  const std::ptrdiff_t s = stride;
-  const std::ptrdiff_t d = s * m;
-  for (std::ptrdiff_t j = 0; j < m; ++j) {
-    double* r0 = re + j * s;
-    double* i0 = im + j * s;
-    double tr = r0[d];
-    double ti = i0[d];
-    if (j > 0) Twiddle(twiddleCos[j - 1], twiddleSin[j - 1], r0[d], i0[d], &tr, &ti);
-    const double ar = r0[0];
-    const double ai = i0[0];
-    r0[0] = ar + tr;
-    i0[0] = ai + ti;
-    r0[d] = ar - tr;
-    i0[d] = ai - ti;
-  }
-}
-
-// The two constants of the radix-3 butterfly.
-constexpr double kRadix3Constants[2] = {-1.5, 0.8660254037844386};
-
-void ComplexTwiddlePass3(double* re, double* im, const double* twiddleCos,
-                         const double* twiddleSin, std::int32_t stride,
-                         std::int32_t m) {
-  const std::ptrdiff_t s = stride;
-  const std::ptrdiff_t d = s * m;
-  const double half = kRadix3Constants[0];
-  const double root = kRadix3Constants[1];
-  for (std::ptrdiff_t j = 0; j < m; ++j) {
-    double* r = re + j * s;
-    double* i = im + j * s;
-    double a1r = r[d], a1i = i[d], a2r = r[2 * d], a2i = i[2 * d];
-    if (j > 0) {
-      const std::ptrdiff_t w = 2 * (j - 1);
-      Twiddle(twiddleCos[w], twiddleSin[w], r[d], i[d], &a1r, &a1i);
-      Twiddle(twiddleCos[w + 1], twiddleSin[w + 1], r[2 * d], i[2 * d], &a2r,
-              &a2i);
-    }
-    const double sr = a1r + a2r;
-    const double si = a1i + a2i;
-    const double dr = a1r - a2r;
-    const double di = a1i - a2i;
-    const double x0r = r[0] + sr;
-    const double x0i = i[0] + si;
-    r[0] = x0r;
-    i[0] = x0i;
-    r[d] = x0r + half * sr + root * di;
-    i[d] = x0i + half * si - root * dr;
-    r[2 * d] = x0r + half * sr - root * di;
-    i[2 * d] = x0i + half * si + root * dr;
-  }
-}
-
-void ComplexTwiddlePass4(double* re, double* im, const double* twiddleCos,
-                         const double* twiddleSin, std::int32_t stride,
-                         std::int32_t m) {
-  const std::ptrdiff_t s = stride;
-  const std::ptrdiff_t d = s * m;
-  for (std::ptrdiff_t j = 0; j < m; ++j) {
-    double* r = re + j * s;
-    double* i = im + j * s;
-    double ar[4];
-    double ai[4];
-    ar[0] = r[0];
-    ai[0] = i[0];
-    for (std::ptrdiff_t k = 1; k < 4; ++k) {
-      ar[k] = r[k * d];
-      ai[k] = i[k * d];
-      if (j > 0) {
-        const std::ptrdiff_t w = 3 * (j - 1) + (k - 1);
-        Twiddle(twiddleCos[w], twiddleSin[w], r[k * d], i[k * d], &ar[k], &ai[k]);
-      }
-    }
-    Butterfly4(ar, ai);
-    for (std::ptrdiff_t k = 0; k < 4; ++k) {
-      r[k * d] = ar[k];
-      i[k * d] = ai[k];
-    }
-  }
 }
 
 template <std::int32_t R, Codelet kCodelet>
@@ -193,14 +65,30 @@ void CodeletTwiddlePass(double* re, double* im, const double* twiddleCos,
   }
 }
 
+template <std::int32_t R>
+void ScalarFirstPass(const double* in_re, const double* in_im, double* out_re,
+                     double* out_im, std::int32_t in_stride,
+                     std::int32_t out_stride, std::int32_t howmany) {
+  lane_pass::LaneFirstPass<R, double>(in_re, in_im, out_re, out_im, in_stride,
+                                      out_stride, howmany);
+}
+
+template <std::int32_t R>
+void ScalarTwiddlePass(double* re, double* im, const double* twiddleCos,
+                       const double* twiddleSin, std::int32_t stride,
+                       std::int32_t m) {
+  lane_pass::LaneTwiddlePass<R, double>(re, im, twiddleCos, twiddleSin, stride,
+                                        m);
+}
+
 }  // namespace
 
 #define QEN_CODELET_FIRST(r) &CodeletFirstPass<r, &ComplexCodelet##r>
 #define QEN_CODELET_TWIDDLE(r) &CodeletTwiddlePass<r, &ComplexCodelet##r>
 
 const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize] = {
-    nullptr,               nullptr,               &ComplexFirstPass2,    // 0-2
-    QEN_CODELET_FIRST(3),  &ComplexFirstPass4,    QEN_CODELET_FIRST(5),  // 3-5
+    nullptr,                nullptr,               &ScalarFirstPass<2>,   // 0-2
+    &ScalarFirstPass<3>,    &ScalarFirstPass<4>,   &ScalarFirstPass<5>,   // 3-5
     nullptr,               QEN_CODELET_FIRST(7),  QEN_CODELET_FIRST(8),  // 6-8
     QEN_CODELET_FIRST(9),  QEN_CODELET_FIRST(10), QEN_CODELET_FIRST(11), // 9-11
     nullptr,               QEN_CODELET_FIRST(13), QEN_CODELET_FIRST(14), // 12-14
@@ -217,8 +105,8 @@ const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize] = {
 };
 
 const ComplexTwiddlePass ComplexTwiddlePassTable[kFftPassTableSize] = {
-    nullptr,                 nullptr,                 &ComplexTwiddlePass2,    // 0-2
-    &ComplexTwiddlePass3,    &ComplexTwiddlePass4,    QEN_CODELET_TWIDDLE(5),  // 3-5
+    nullptr,                 nullptr,                 &ScalarTwiddlePass<2>,   // 0-2
+    &ScalarTwiddlePass<3>,   &ScalarTwiddlePass<4>,   &ScalarTwiddlePass<5>,   // 3-5
     nullptr,                 QEN_CODELET_TWIDDLE(7),  QEN_CODELET_TWIDDLE(8),  // 6-8
     QEN_CODELET_TWIDDLE(9),  QEN_CODELET_TWIDDLE(10), QEN_CODELET_TWIDDLE(11), // 9-11
     nullptr,                 QEN_CODELET_TWIDDLE(13), QEN_CODELET_TWIDDLE(14), // 12-14

@@ -1,4 +1,4 @@
-// The bodies of the complex codelets of radix 4, 8, 10, 16 and 32,
+// The bodies of the complex codelets of radix 2, 3, 4, 5, 8, 10, 16 and 32,
 // written once as templates on their value type V: `double` for the scalar
 // codelets, or a vector of doubles with element-wise + - * (a lane per
 // column) for the passes that run several columns at once.  A lane performs
@@ -14,6 +14,34 @@
 namespace qen::codelet_body {
 
 #define QEN_BODY_INLINE inline __attribute__((always_inline))
+
+// Two-point transform: Y0 = x0 + x1, Y1 = x0 - x1.
+template <typename V>
+QEN_BODY_INLINE void Dft2(const V* xr, const V* xi, V* yr, V* yi) {
+  const V ar = xr[0], ai = xi[0], br = xr[1], bi = xi[1];
+  yr[0] = ar + br;
+  yi[0] = ai + bi;
+  yr[1] = ar - br;
+  yi[1] = ai - bi;
+}
+
+// Three-point transform: S = x1 + x2, Y0 = x0 + S, T = Y0 - 1.5 S,
+// D = sqrt(3)/2 (x1 - x2); Y1 = T - iD, Y2 = T + iD.
+template <typename V>
+QEN_BODY_INLINE void Dft3(const V* xr, const V* xi, V* yr, V* yi) {
+  const double k1 = kRadix3Constants[0];
+  const double k2 = kRadix3Constants[1];
+  const V sr = xr[1] + xr[2], si = xi[1] + xi[2];
+  const V y0r = xr[0] + sr, y0i = xi[0] + si;
+  const V tr = y0r + k1 * sr, ti = y0i + k1 * si;
+  const V dr = k2 * (xr[1] - xr[2]), di = k2 * (xi[1] - xi[2]);
+  yr[0] = y0r;
+  yi[0] = y0i;
+  yr[1] = tr + di;
+  yi[1] = ti - dr;
+  yr[2] = tr - di;
+  yi[2] = ti + dr;
+}
 
 // Four-point transform: P = p0 + p2, Q = p0 - p2, U = p1 + p3, V = p1 - p3;
 // Y0 = P + U, Y2 = P - U, Y1 = Q - iV, Y3 = Q + iV.  Every input is read
@@ -246,11 +274,18 @@ QEN_BODY_INLINE void Dft10(const V* xr, const V* xi, V* yr, V* yi) {
   }
 }
 
-// The body of radix R (4, 8, 10, 16 or 32).
+// The body of radix R (2, 3, 4, 5, 8, 10, 16 or 32).
 template <int R, typename V>
 QEN_BODY_INLINE void Dft(const V* xr, const V* xi, V* yr, V* yi) {
-  static_assert(R == 4 || R == 8 || R == 10 || R == 16 || R == 32);
-  if constexpr (R == 4) {
+  static_assert(R == 2 || R == 3 || R == 4 || R == 5 || R == 8 || R == 10 ||
+                R == 16 || R == 32);
+  if constexpr (R == 2) {
+    Dft2(xr, xi, yr, yi);
+  } else if constexpr (R == 3) {
+    Dft3(xr, xi, yr, yi);
+  } else if constexpr (R == 5) {
+    Dft5(xr, xi, yr, yi, kRadix5Constants);
+  } else if constexpr (R == 4) {
     Dft4(xr, xi, yr, yi);
   } else if constexpr (R == 8) {
     Dft8(xr, xi, yr, yi, kRadix8Constants[0]);

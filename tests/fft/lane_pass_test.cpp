@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,32 +14,54 @@
 #include "fft/plan.h"
 #include "tests/fft/codelet_reference.h"
 #include "tests/fft/held_plan.h"
+#include "tests/fft/lane_levels.h"
 
 namespace qen {
 namespace {
 
 using codelet_test::UnitRandom;
 using fft_test::HeldPlan;
+using fft_test::LevelName;
+using fft_test::SameBits;
+using fft_test::VectorLevels;
 
-// The vector levels this CPU can run.
-std::vector<FftCpuLevel> VectorLevels() {
-  std::vector<FftCpuLevel> levels;
-  for (FftCpuLevel level : {FftCpuLevel::Sse2, FftCpuLevel::Avx2}) {
-    if (FftCpuLevelAvailable(level)) levels.push_back(level);
+const std::int32_t kLaneRadices[] = {2, 3, 4, 5, 8, 10, 16, 32};
+
+// Complex arrays as a pass sees them: split (separate re and im arrays) or
+// interleaved (im = re + 1 in one array), `stride` doubles between values.
+struct ComplexArrays {
+  bool interleaved;
+  std::int32_t stride;
+  std::vector<double> re, im;  // im unused when interleaved
+
+  ComplexArrays(bool interleaved_, std::int32_t stride_, int count,
+                UnitRandom* random)
+      : interleaved(interleaved_), stride(stride_) {
+    // Every double of the arrays gets a value, so that writes between the
+    // strided positions would show.
+    re = random->Vector(count * stride + 1);
+    if (!interleaved) im = random->Vector(count * stride);
   }
-  return levels;
-}
+  double* Re() { return re.data(); }
+  double* Im() { return interleaved ? re.data() + 1 : im.data(); }
+  bool operator==(const ComplexArrays& o) const {
+    return SameBits(re, o.re) && SameBits(im, o.im);
+  }
+};
 
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() &&
-         std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
+// The layouts and strides of the tests: split with strides 1, 2, 3 and
+// interleaved with strides 2 (adjacent complex values), 3 and 4.
+struct LayoutCase {
+  bool interleaved;
+  std::int32_t stride;
+};
+const LayoutCase kLayouts[] = {{false, 1}, {false, 2}, {false, 3},
+                               {true, 2},  {true, 3},  {true, 4}};
 
-std::string LevelName(FftCpuLevel level) {
-  return level == FftCpuLevel::Avx2 ? "avx2" : "sse2";
+std::string LayoutName(const LayoutCase& c) {
+  return std::string(c.interleaved ? "interleaved" : "split") + " stride " +
+         std::to_string(c.stride);
 }
-
-const std::int32_t kLaneRadices[] = {8, 10, 16, 32};
 
 TEST(LanePassTest, TwiddlePassesMatchScalarBits) {
   UnitRandom random(11);
@@ -49,21 +70,20 @@ TEST(LanePassTest, TwiddlePassesMatchScalarBits) {
       const ComplexTwiddlePass scalar = ComplexTwiddlePassTable[r];
       const ComplexTwiddlePass fast = SelectComplexTwiddlePass(r, level);
       ASSERT_NE(scalar, fast);
-      // Column counts below, at and above the lane widths, with tails.
-      for (std::int32_t m : {1, 2, 3, 4, 5, 6, 7, 9, 13, 32}) {
-        for (std::int32_t stride : {1, 2, 3}) {
-          const int size = r * m * stride;
-          const int twiddles = (m - 1) * (r - 1) + 1;
+      // Column counts below, at and above the lane widths, with tails of
+      // every length, and enough columns for the wide twiddle loads.
+      for (std::int32_t m : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 32, 35}) {
+        for (const LayoutCase& layout : kLayouts) {
+          const int twiddles = (m - 1) * (r - 1);
+          // Exactly the table, so reading past it shows under ASan.
           const std::vector<double> c = random.Vector(twiddles);
           const std::vector<double> s = random.Vector(twiddles);
-          std::vector<double> re = random.Vector(size);
-          std::vector<double> im = random.Vector(size);
-          std::vector<double> re2 = re, im2 = im;
-          scalar(re.data(), im.data(), c.data(), s.data(), stride, m);
-          fast(re2.data(), im2.data(), c.data(), s.data(), stride, m);
-          EXPECT_TRUE(SameBits(re, re2) && SameBits(im, im2))
-              << LevelName(level) << " radix " << r << " m " << m
-              << " stride " << stride;
+          ComplexArrays want(layout.interleaved, layout.stride, r * m, &random);
+          ComplexArrays got = want;
+          scalar(want.Re(), want.Im(), c.data(), s.data(), layout.stride, m);
+          fast(got.Re(), got.Im(), c.data(), s.data(), layout.stride, m);
+          EXPECT_TRUE(want == got) << LevelName(level) << " radix " << r
+                                   << " m " << m << " " << LayoutName(layout);
         }
       }
     }
@@ -77,23 +97,24 @@ TEST(LanePassTest, FirstPassesMatchScalarBits) {
       const ComplexFirstPass scalar = ComplexFirstPassTable[r];
       const ComplexFirstPass fast = SelectComplexFirstPass(r, level);
       ASSERT_NE(scalar, fast);
-      for (std::int32_t howmany : {1, 2, 3, 4, 5, 7, 8, 11}) {
-        for (std::int32_t is : {1, 2, 3}) {
-          for (std::int32_t os : {1, 2}) {
-            const std::vector<double> inRe = random.Vector(r * howmany * is);
-            const std::vector<double> inIm = random.Vector(r * howmany * is);
-            // The positions between strided outputs keep their values.
-            const std::vector<double> outRe0 = random.Vector(r * howmany * os);
-            const std::vector<double> outIm0 = random.Vector(r * howmany * os);
-            std::vector<double> outRe = outRe0, outIm = outIm0;
-            std::vector<double> outRe2 = outRe0, outIm2 = outIm0;
-            scalar(inRe.data(), inIm.data(), outRe.data(), outIm.data(), is,
-                   os, howmany);
-            fast(inRe.data(), inIm.data(), outRe2.data(), outIm2.data(), is,
-                 os, howmany);
-            EXPECT_TRUE(SameBits(outRe, outRe2) && SameBits(outIm, outIm2))
-                << LevelName(level) << " radix " << r << " howmany "
-                << howmany << " strides " << is << ", " << os;
+      for (std::int32_t howmany : {1, 2, 3, 4, 5, 6, 7, 8, 11}) {
+        // Every input layout with every output layout (a mix of split and
+        // interleaved takes the split path).
+        for (const LayoutCase& in : kLayouts) {
+          for (const LayoutCase& out : kLayouts) {
+            const ComplexArrays input(in.interleaved, in.stride, r * howmany,
+                                      &random);
+            ComplexArrays want(out.interleaved, out.stride, r * howmany,
+                               &random);
+            ComplexArrays got = want;
+            ComplexArrays source = input;
+            scalar(source.Re(), source.Im(), want.Re(), want.Im(), in.stride,
+                   out.stride, howmany);
+            fast(source.Re(), source.Im(), got.Re(), got.Im(), in.stride,
+                 out.stride, howmany);
+            EXPECT_TRUE(want == got)
+                << LevelName(level) << " radix " << r << " howmany " << howmany
+                << " in " << LayoutName(in) << ", out " << LayoutName(out);
           }
         }
       }
@@ -117,43 +138,46 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level) {
 
 TEST(LanePassTest, TransformsMatchScalarBits) {
   // Powers of two (radix 32, 16, 8 stages and their mixes with 2 and 4),
-  // radix 10 alone and mixed (1000, 160), other radices beside them, the direct primes 23 and 47, Rader primes
-  // (53, 65537 whose inner plan is a power of two), mixed lengths.
-  const std::int32_t lengths[] = {8,    16,   32,    64,   128,  256,
-                                  512,  1024, 2048,  4096, 8192, 65536,
-                                  24,   48,   96,    160,  1000, 23 * 32,
+  // radix 10 alone and mixed (1000, 160), radix 5 and 3 stages (625, 243,
+  // 60), other radices beside them, the direct primes 23 and 47, Rader
+  // primes (53, 65537 whose inner plan is a power of two), mixed lengths.
+  const std::int32_t lengths[] = {2,    4,     8,    16,   32,   64,
+                                  128,  256,   512,  1024, 2048, 4096,
+                                  8192, 65536, 24,   48,   96,   160,
+                                  1000, 625,   243,  60,   23 * 32,
                                   47 * 16, 53 * 8, 2 * 3 * 5 * 7 * 16,
                                   11 * 13 * 32, 65537};
   UnitRandom random(13);
+  const LayoutCase layouts[] = {{false, 1}, {false, 2}, {true, 2}, {true, 3}};
   for (std::int32_t n : lengths) {
     HeldPlan held(n);
     ASSERT_NE(held.get(), nullptr) << n;
     const FftPlan scalar = WithLevel(*held.get(), FftCpuLevel::Scalar);
-    for (std::int32_t stride : {1, 2}) {
-      const std::vector<double> re = random.Vector(n * stride);
-      const std::vector<double> im = random.Vector(n * stride);
-      std::vector<double> wantRe(n * stride, 0.0), wantIm(n * stride, 0.0);
-      ASSERT_EQ(ExecuteComplexFft(&scalar, re.data(), im.data(), wantRe.data(),
-                                  wantIm.data(), stride, stride, n),
+    for (const LayoutCase& layout : layouts) {
+      const std::int32_t stride = layout.stride;
+      ComplexArrays input(layout.interleaved, stride, n, &random);
+      ComplexArrays want(layout.interleaved, stride, n, &random);
+      const ComplexArrays untouched = want;
+      ASSERT_EQ(ExecuteComplexFft(&scalar, input.Re(), input.Im(), want.Re(),
+                                  want.Im(), stride, stride, n),
                 0);
       for (FftCpuLevel level : VectorLevels()) {
         const FftPlan fast = WithLevel(*held.get(), level);
-        std::vector<double> gotRe(n * stride, 0.0), gotIm(n * stride, 0.0);
-        ASSERT_EQ(ExecuteComplexFft(&fast, re.data(), im.data(), gotRe.data(),
-                                    gotIm.data(), stride, stride, n),
+        ComplexArrays got = untouched;
+        ASSERT_EQ(ExecuteComplexFft(&fast, input.Re(), input.Im(), got.Re(),
+                                    got.Im(), stride, stride, n),
                   0);
-        EXPECT_TRUE(SameBits(wantRe, gotRe) && SameBits(wantIm, gotIm))
-            << LevelName(level) << " n " << n << " stride " << stride;
+        EXPECT_TRUE(want == got)
+            << LevelName(level) << " n " << n << " " << LayoutName(layout);
       }
       // The plan as the cache built it, at the level chosen for this
       // process, gives the same bits.
-      std::vector<double> gotRe(n * stride, 0.0), gotIm(n * stride, 0.0);
-      ASSERT_EQ(ExecuteComplexFft(held.get(), re.data(), im.data(),
-                                  gotRe.data(), gotIm.data(), stride, stride,
-                                  n),
+      ComplexArrays got = untouched;
+      ASSERT_EQ(ExecuteComplexFft(held.get(), input.Re(), input.Im(), got.Re(),
+                                  got.Im(), stride, stride, n),
                 0);
-      EXPECT_TRUE(SameBits(wantRe, gotRe) && SameBits(wantIm, gotIm))
-          << "cached plan, n " << n << " stride " << stride;
+      EXPECT_TRUE(want == got)
+          << "cached plan, n " << n << " " << LayoutName(layout);
     }
   }
 }

@@ -1,0 +1,464 @@
+// The complex first and twiddle passes written once as templates on their
+// value type V: `double` (one column at a time), or a small vector of doubles
+// with one lane per column.  The scalar table entries of radix 2, 3, 4 and 5
+// are the V = double forms; complex_lane_passes.cpp instantiates the vector
+// forms.  The butterflies are the codelet bodies of codelet_bodies.h, so each
+// lane performs exactly the scalar operations in the scalar order.
+//
+// The vector forms read and write the columns in one of two layouts, chosen
+// per call from the arrays given:
+//   Split:  separate re and im arrays; columns `stride` apart are loaded with
+//           one vector load when the stride is 1, element by element
+//           otherwise.
+//   Pairs:  interleaved complex values (im == re + 1, stride >= 2): each
+//           column's (re, im) pair is loaded whole and the pairs are
+//           deinterleaved in registers.  For four lanes this leaves the
+//           columns in lane order 0, 2, 1, 3; twiddles and stores use the
+//           same order, so every column still meets its own twiddles.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fft/codelets/codelet_bodies.h"
+
+// The lane types pass through inlined functions only; their argument ABI
+// never matters.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace qen::lane_pass {
+
+#define QEN_LANE_INLINE inline __attribute__((always_inline))
+
+typedef double Lane2 __attribute__((vector_size(16)));
+typedef double Lane4 __attribute__((vector_size(32)));
+
+template <typename V>
+inline constexpr int kLanes = sizeof(V) / sizeof(double);
+
+enum class Layout { Split, Pairs };
+
+// The column held by lane l.
+template <typename V, Layout L>
+constexpr int ColumnOfLane(int l) {
+  return (kLanes<V> == 4 && L == Layout::Pairs && (l == 1 || l == 2)) ? 3 - l
+                                                                       : l;
+}
+
+template <typename V>
+QEN_LANE_INLINE V LoadU(const double* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <typename V>
+QEN_LANE_INLINE void StoreU(double* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Lanes (a0, b0, a2, b2) and (a1, b1, a3, b3); for two lanes (a0, b0) and
+// (a1, b1).
+template <typename V>
+QEN_LANE_INLINE V UnpackLo(const V& a, const V& b) {
+  if constexpr (kLanes<V> == 4) {
+    return __builtin_shufflevector(a, b, 0, 4, 2, 6);
+  } else {
+    return __builtin_shufflevector(a, b, 0, 2);
+  }
+}
+
+template <typename V>
+QEN_LANE_INLINE V UnpackHi(const V& a, const V& b) {
+  if constexpr (kLanes<V> == 4) {
+    return __builtin_shufflevector(a, b, 1, 5, 3, 7);
+  } else {
+    return __builtin_shufflevector(a, b, 1, 3);
+  }
+}
+
+// The low halves of a and b, and the high halves (four lanes).
+QEN_LANE_INLINE Lane4 LowHalves(const Lane4& a, const Lane4& b) {
+  return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+}
+QEN_LANE_INLINE Lane4 HighHalves(const Lane4& a, const Lane4& b) {
+  return __builtin_shufflevector(a, b, 2, 3, 6, 7);
+}
+QEN_LANE_INLINE Lane2 LowHalf(const Lane4& a) {
+  return __builtin_shufflevector(a, a, 0, 1);
+}
+QEN_LANE_INLINE Lane2 HighHalf(const Lane4& a) {
+  return __builtin_shufflevector(a, a, 2, 3);
+}
+QEN_LANE_INLINE Lane4 Concat(const Lane2& a, const Lane2& b) {
+  return __builtin_shufflevector(a, b, 0, 1, 2, 3);
+}
+
+// Transposes the 4 x 4 (or 2 x 2) block of rows t[0..W-1] in place.
+template <typename V>
+QEN_LANE_INLINE void Transpose(V* t) {
+  if constexpr (kLanes<V> == 4) {
+    const Lane4 a = UnpackLo(t[0], t[1]), b = UnpackHi(t[0], t[1]);
+    const Lane4 c = UnpackLo(t[2], t[3]), d = UnpackHi(t[2], t[3]);
+    t[0] = LowHalves(a, c);
+    t[1] = LowHalves(b, d);
+    t[2] = HighHalves(a, c);
+    t[3] = HighHalves(b, d);
+  } else {
+    const Lane2 a = UnpackLo(t[0], t[1]), b = UnpackHi(t[0], t[1]);
+    t[0] = a;
+    t[1] = b;
+  }
+}
+
+// The lanes of a vector v loaded from W consecutive doubles, put in the
+// lane order of the layout.
+template <typename V, Layout L>
+QEN_LANE_INLINE V ToLaneOrder(const V& v) {
+  if constexpr (kLanes<V> == 4 && L == Layout::Pairs) {
+    return __builtin_shufflevector(v, v, 0, 2, 1, 3);
+  } else {
+    return v;
+  }
+}
+
+// W values p[c step], c = 0 .. W-1, in the lane order of the layout.
+template <typename V, Layout L>
+QEN_LANE_INLINE V Gather(const double* p, std::ptrdiff_t step) {
+  if constexpr (kLanes<V> == 1) {
+    return p[0];
+  } else {
+    V v;
+    for (int l = 0; l < kLanes<V>; ++l) v[l] = p[ColumnOfLane<V, L>(l) * step];
+    return v;
+  }
+}
+
+template <typename V, Layout L>
+QEN_LANE_INLINE void Scatter(double* p, std::ptrdiff_t step, const V& v) {
+  if constexpr (kLanes<V> == 1) {
+    p[0] = v;
+  } else {
+    for (int l = 0; l < kLanes<V>; ++l) p[ColumnOfLane<V, L>(l) * step] = v[l];
+  }
+}
+
+// The values of W columns `step` doubles apart, starting at (re, im).
+template <typename V, Layout L>
+QEN_LANE_INLINE void LoadColumns(const double* re, const double* im,
+                                 std::ptrdiff_t step, V* xr, V* xi) {
+  if constexpr (kLanes<V> == 1) {
+    *xr = re[0];
+    *xi = im[0];
+  } else if constexpr (L == Layout::Pairs) {
+    V a, b;
+    if constexpr (kLanes<V> == 4) {
+      if (step == 2) {
+        a = LoadU<Lane4>(re);
+        b = LoadU<Lane4>(re + 4);
+      } else {
+        a = Concat(LoadU<Lane2>(re), LoadU<Lane2>(re + step));
+        b = Concat(LoadU<Lane2>(re + 2 * step), LoadU<Lane2>(re + 3 * step));
+      }
+    } else {
+      a = LoadU<Lane2>(re);
+      b = LoadU<Lane2>(re + step);
+    }
+    *xr = UnpackLo(a, b);
+    *xi = UnpackHi(a, b);
+  } else {
+    if (step == 1) {
+      *xr = LoadU<V>(re);
+      *xi = LoadU<V>(im);
+    } else {
+      *xr = Gather<V, L>(re, step);
+      *xi = Gather<V, L>(im, step);
+    }
+  }
+}
+
+template <typename V, Layout L>
+QEN_LANE_INLINE void StoreColumns(double* re, double* im, std::ptrdiff_t step,
+                                  const V& yr, const V& yi) {
+  if constexpr (kLanes<V> == 1) {
+    re[0] = yr;
+    im[0] = yi;
+  } else if constexpr (L == Layout::Pairs) {
+    // Columns (0, 1) in lo, (2, 3) in hi; for two lanes column 0 and 1.
+    const V lo = UnpackLo(yr, yi);
+    const V hi = UnpackHi(yr, yi);
+    if constexpr (kLanes<V> == 4) {
+      if (step == 2) {
+        StoreU(re, lo);
+        StoreU(re + 4, hi);
+      } else {
+        StoreU(re, LowHalf(lo));
+        StoreU(re + step, HighHalf(lo));
+        StoreU(re + 2 * step, LowHalf(hi));
+        StoreU(re + 3 * step, HighHalf(hi));
+      }
+    } else {
+      StoreU(re, lo);
+      StoreU(re + step, hi);
+    }
+  } else {
+    if (step == 1) {
+      StoreU(re, yr);
+      StoreU(im, yi);
+    } else {
+      Scatter<V, L>(re, step, yr);
+      Scatter<V, L>(im, step, yi);
+    }
+  }
+}
+
+// ---- First pass -------------------------------------------------------------
+
+// Bins 0 .. R-1 of W consecutive transforms, transform c's bin k at
+// (c R + k) os.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
+                                     const V* yr, const V* yi) {
+  constexpr int W = kLanes<V>;
+  int k = 0;
+  if constexpr (W == 4 && L == Layout::Pairs) {
+    if (os == 2) {
+      // Bins k, k+1 of one transform are four consecutive doubles.
+      for (; k + 2 <= R; k += 2) {
+        const Lane4 lo0 = UnpackLo(yr[k], yi[k]);  // transforms 0, 1
+        const Lane4 hi0 = UnpackHi(yr[k], yi[k]);  // transforms 2, 3
+        const Lane4 lo1 = UnpackLo(yr[k + 1], yi[k + 1]);
+        const Lane4 hi1 = UnpackHi(yr[k + 1], yi[k + 1]);
+        StoreU(re + 2 * k, LowHalves(lo0, lo1));
+        StoreU(re + 2 * (R + k), HighHalves(lo0, lo1));
+        StoreU(re + 2 * (2 * R + k), LowHalves(hi0, hi1));
+        StoreU(re + 2 * (3 * R + k), HighHalves(hi0, hi1));
+      }
+    }
+  }
+  if constexpr (W > 1 && L == Layout::Split && R % W == 0) {
+    if (os == 1) {
+      // W bins of one transform are W consecutive doubles.
+      for (; k + W <= R; k += W) {
+        V tr[W], ti[W];
+        for (int l = 0; l < W; ++l) {
+          tr[l] = yr[k + l];
+          ti[l] = yi[k + l];
+        }
+        Transpose(tr);
+        Transpose(ti);
+        for (int l = 0; l < W; ++l) {
+          StoreU(re + l * R + k, tr[l]);
+          StoreU(im + l * R + k, ti[l]);
+        }
+      }
+    }
+  }
+  for (; k < R; ++k) {
+    StoreColumns<V, L>(re + k * os, im + k * os, R * os, yr[k], yi[k]);
+  }
+}
+
+// Transforms t0 .. t0+W-1 of a first pass (see ComplexFirstPass in
+// passes.h).
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
+                                    double* out_re, double* out_im,
+                                    std::ptrdiff_t is, std::ptrdiff_t os,
+                                    std::ptrdiff_t h, std::ptrdiff_t t0) {
+  V xr[R], xi[R], yr[R], yi[R];
+  for (int j = 0; j < R; ++j) {
+    const std::ptrdiff_t a = (t0 + j * h) * is;
+    LoadColumns<V, L>(in_re + a, in_im + a, is, &xr[j], &xi[j]);
+  }
+  codelet_body::Dft<R>(xr, xi, yr, yi);
+  const std::ptrdiff_t o = t0 * R * os;
+  StoreTransforms<R, V, L>(out_re + o, out_im + o, os, yr, yi);
+}
+
+// The transforms from t on, W at a time, then two at a time when W is 4,
+// then one at a time.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void FirstPassColumns(const double* in_re, const double* in_im,
+                                      double* out_re, double* out_im,
+                                      std::ptrdiff_t is, std::ptrdiff_t os,
+                                      std::ptrdiff_t h) {
+  std::ptrdiff_t t = 0;
+  if constexpr (kLanes<V> > 1) {
+    for (; t + kLanes<V> <= h; t += kLanes<V>) {
+      FirstPassBlock<R, V, L>(in_re, in_im, out_re, out_im, is, os, h, t);
+    }
+  }
+  if constexpr (kLanes<V> == 4) {
+    if (t + 2 <= h) {
+      FirstPassBlock<R, Lane2, L>(in_re, in_im, out_re, out_im, is, os, h, t);
+      t += 2;
+    }
+  }
+  for (; t < h; ++t) {
+    FirstPassBlock<R, double, Layout::Split>(in_re, in_im, out_re, out_im, is,
+                                             os, h, t);
+  }
+}
+
+// Interleaved input and output take the Pairs layout, anything else Split.
+template <int R, typename V>
+QEN_LANE_INLINE void LaneFirstPass(const double* in_re, const double* in_im,
+                                   double* out_re, double* out_im,
+                                   std::int32_t in_stride,
+                                   std::int32_t out_stride,
+                                   std::int32_t howmany) {
+  const std::ptrdiff_t is = in_stride;
+  const std::ptrdiff_t os = out_stride;
+  const std::ptrdiff_t h = howmany;
+  if constexpr (kLanes<V> > 1) {
+    if (in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 && os >= 2) {
+      FirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im, is,
+                                            os, h);
+      return;
+    }
+  }
+  FirstPassColumns<R, V, Layout::Split>(in_re, in_im, out_re, out_im, is, os,
+                                        h);
+}
+
+// ---- Twiddle pass -----------------------------------------------------------
+
+// Twiddles k = 1 .. R-1 of columns j0 .. j0+W-1 into c[k], s[k].  The
+// twiddles of column j are the R-1 consecutive values from (j-1)(R-1); when
+// `wide` the vector loads may read up to W-1 values past the block's last
+// column (the caller checks they are inside the table), and the columns are
+// transposed in registers.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void LoadTwiddles(const double* twiddleCos,
+                                  const double* twiddleSin, std::ptrdiff_t j0,
+                                  bool wide, V* c, V* s) {
+  constexpr int W = kLanes<V>;
+  const std::ptrdiff_t w = (j0 - 1) * (R - 1);
+  if constexpr (W > 1 && R == 2) {
+    // Consecutive columns have consecutive twiddles.
+    c[1] = ToLaneOrder<V, L>(LoadU<V>(twiddleCos + w));
+    s[1] = ToLaneOrder<V, L>(LoadU<V>(twiddleSin + w));
+    return;
+  }
+  if constexpr (W > 1) {
+    if (wide) {
+      for (int g = 0; g < R - 1; g += W) {
+        V tc[W], ts[W];
+        for (int l = 0; l < W; ++l) {
+          const std::ptrdiff_t a = w + ColumnOfLane<V, L>(l) * (R - 1) + g;
+          tc[l] = LoadU<V>(twiddleCos + a);
+          ts[l] = LoadU<V>(twiddleSin + a);
+        }
+        Transpose(tc);
+        Transpose(ts);
+        for (int i = 0; i < W && g + i < R - 1; ++i) {
+          c[1 + g + i] = tc[i];
+          s[1 + g + i] = ts[i];
+        }
+      }
+      return;
+    }
+  }
+  for (int k = 1; k < R; ++k) {
+    c[k] = Gather<V, L>(twiddleCos + w + (k - 1), R - 1);
+    s[k] = Gather<V, L>(twiddleSin + w + (k - 1), R - 1);
+  }
+}
+
+// Whether the wide twiddle loads of the block of W columns from j0 stay
+// inside the table of (m-1)(R-1) values.
+template <int R, int W>
+QEN_LANE_INLINE bool WideTwiddlesFit(std::ptrdiff_t j0, std::ptrdiff_t m) {
+  constexpr int lastGroup = ((R - 2) / W) * W;
+  return (j0 + W - 2) * (R - 1) + lastGroup + W <= (m - 1) * (R - 1);
+}
+
+// Columns j0 .. j0+W-1 (j0 >= 1) of a twiddle pass (see ComplexTwiddlePass
+// in passes.h): x_k times its twiddle, c x_re - s x_im + i (s x_re + c x_im),
+// for k >= 1, then the body of radix R across the rows.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
+                                  const double* twiddleCos,
+                                  const double* twiddleSin, std::ptrdiff_t s,
+                                  std::ptrdiff_t d, std::ptrdiff_t m,
+                                  std::ptrdiff_t j0) {
+  V xr[R], xi[R], yr[R], yi[R], c[R], sn[R];
+  double* r = re + j0 * s;
+  double* i = im + j0 * s;
+  bool wide = false;
+  if constexpr (kLanes<V> > 1) wide = WideTwiddlesFit<R, kLanes<V>>(j0, m);
+  LoadTwiddles<R, V, L>(twiddleCos, twiddleSin, j0, wide, c, sn);
+  LoadColumns<V, L>(r, i, s, &xr[0], &xi[0]);
+  for (int k = 1; k < R; ++k) {
+    V ar, ai;
+    LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
+    xr[k] = c[k] * ar - sn[k] * ai;
+    xi[k] = sn[k] * ar + c[k] * ai;
+  }
+  codelet_body::Dft<R>(xr, xi, yr, yi);
+  for (int k = 0; k < R; ++k) {
+    StoreColumns<V, L>(r + k * d, i + k * d, s, yr[k], yi[k]);
+  }
+}
+
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
+                                    const double* twiddleCos,
+                                    const double* twiddleSin, std::ptrdiff_t s,
+                                    std::ptrdiff_t m) {
+  const std::ptrdiff_t d = s * m;
+  // Column 0 has no twiddles.
+  {
+    double xr[R], xi[R], yr[R], yi[R];
+    for (int k = 0; k < R; ++k) {
+      xr[k] = re[k * d];
+      xi[k] = im[k * d];
+    }
+    codelet_body::Dft<R>(xr, xi, yr, yi);
+    for (int k = 0; k < R; ++k) {
+      re[k * d] = yr[k];
+      im[k * d] = yi[k];
+    }
+  }
+  std::ptrdiff_t j = 1;
+  if constexpr (kLanes<V> > 1) {
+    for (; j + kLanes<V> <= m; j += kLanes<V>) {
+      TwiddleBlock<R, V, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+    }
+  }
+  if constexpr (kLanes<V> == 4) {
+    if (j + 2 <= m) {
+      TwiddleBlock<R, Lane2, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+      j += 2;
+    }
+  }
+  for (; j < m; ++j) {
+    TwiddleBlock<R, double, Layout::Split>(re, im, twiddleCos, twiddleSin, s,
+                                           d, m, j);
+  }
+}
+
+template <int R, typename V>
+QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
+                                     const double* twiddleCos,
+                                     const double* twiddleSin,
+                                     std::int32_t stride, std::int32_t m) {
+  const std::ptrdiff_t s = stride;
+  if constexpr (kLanes<V> > 1) {
+    if (im == re + 1 && s >= 2) {
+      TwiddleColumns<R, V, Layout::Pairs>(re, im, twiddleCos, twiddleSin, s,
+                                          m);
+      return;
+    }
+  }
+  TwiddleColumns<R, V, Layout::Split>(re, im, twiddleCos, twiddleSin, s, m);
+}
+
+#undef QEN_LANE_INLINE
+
+}  // namespace qen::lane_pass
+
+#pragma GCC diagnostic pop
