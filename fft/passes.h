@@ -66,5 +66,9 @@ bool FftCpuLevelAvailable(FftCpuLevel level);
 // multi-column form where there is one, else the table entry.
 ComplexFirstPass SelectComplexFirstPass(std::int32_t r, FftCpuLevel level);
 ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r, FftCpuLevel level);
+// The real passes of codelet radix r likewise (multi-column forms for the
+// radices 2, 3, 4, 5, 8, 10, 16 and 32).
+RealFirstPass SelectRealFirstPass(std::int32_t r, FftCpuLevel level);
+RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level);
 
 }  // namespace qen

@@ -87,18 +87,24 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
   double* tempRe = temporary;
   double* tempIm = temporary + N;
   // The roots exp(-2 pi i k / p), k = 1 .. N, by the two-term recurrence,
-  // held in the kernel arrays until the transform overwrites them.
+  // held in the kernel arrays until the transform overwrites them.  The
+  // chain stays in registers: reloading the value just stored would add the
+  // store-to-load latency to every step.
   const double d = kTwoPi / static_cast<double>(p);
   const double s = std::sin(d * 0.5);
   const double alpha = s * (s + s);
   const double beta = -std::sin(d);
-  kernelRe[0] = 1.0 - alpha;
-  kernelIm[0] = beta;
+  double c = 1.0 - alpha;
+  double sn = beta;
+  kernelRe[0] = c;
+  kernelIm[0] = sn;
   for (std::int32_t k = 1; k < N; ++k) {
-    const double c = kernelRe[k - 1];
-    const double sn = kernelIm[k - 1];
-    kernelRe[k] = c - (alpha * c + beta * sn);
-    kernelIm[k] = sn - (alpha * sn - beta * c);
+    const double pc = c;
+    const double ps = sn;
+    c = pc - (alpha * pc + beta * ps);
+    sn = ps - (alpha * ps - beta * pc);
+    kernelRe[k] = c;
+    kernelIm[k] = sn;
   }
   for (std::int32_t q = 0; q < N; ++q) {
     const std::int32_t t = raderPowers[q + 1];
