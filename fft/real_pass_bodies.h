@@ -89,25 +89,65 @@ QEN_REAL_PASS_INLINE void PairButterfly(const V* br, const V* bi, V* yJ,
   }
 }
 
+// The rows of the W pair columns of a block, straight in the pass's data:
+// column j0 + l in lane l of J(k), column m - j0 - l in lane l of M(k)
+// (reversed loads and stores for kUnit).
+template <typename V, bool kUnit>
+struct DataRows {
+  double* columnJ;  // column j0
+  double* columnM;  // column m - j0
+  std::ptrdiff_t s;
+  std::ptrdiff_t d;
+  QEN_REAL_PASS_INLINE V J(int k) const {
+    return real_lanes::Load<V, kUnit>(columnJ + k * d, s);
+  }
+  QEN_REAL_PASS_INLINE V M(int k) const {
+    return real_lanes::LoadDown<V, kUnit>(columnM + k * d, s);
+  }
+  QEN_REAL_PASS_INLINE void SetJ(int k, const V& v) const {
+    real_lanes::Store<V, kUnit>(columnJ + k * d, s, v);
+  }
+  QEN_REAL_PASS_INLINE void SetM(int k, const V& v) const {
+    real_lanes::StoreDown<V, kUnit>(columnM + k * d, s, v);
+  }
+};
+
+// The same rows in a local copy (see BufferedPairColumns): row k of the J
+// columns at j[k c], of the M columns, in the lane order of J, at m[k c].
+template <typename V>
+struct BufferRows {
+  double* j;
+  double* m;
+  std::ptrdiff_t c;
+  QEN_REAL_PASS_INLINE V J(int k) const {
+    return real_lanes::Load<V, true>(j + k * c, 1);
+  }
+  QEN_REAL_PASS_INLINE V M(int k) const {
+    return real_lanes::Load<V, true>(m + k * c, 1);
+  }
+  QEN_REAL_PASS_INLINE void SetJ(int k, const V& v) const {
+    real_lanes::Store<V, true>(j + k * c, 1, v);
+  }
+  QEN_REAL_PASS_INLINE void SetM(int k, const V& v) const {
+    real_lanes::Store<V, true>(m + k * c, 1, v);
+  }
+};
+
 // Pair columns j0 .. j0+W-1 with m-j0 .. m-j0-W+1 (W = kLanes<V>, all of
-// them pairs: j0 + W - 1 <= (m-1)/2, so the two groups are disjoint).
+// them pairs: j0 + W - 1 <= (m-1)/2, so the two groups are disjoint), their
+// rows in `rows`, the twiddles of column j0 at twiddleCos[w], twiddleSin[w].
 // Every value is read before the block is written back.  Each row is
 // twiddled as soon as it is loaded, its twiddles taken W rows at a time
 // through a transpose.
-template <int R, typename V, bool kUnit>
-QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
-                                    const double* twiddleSin, std::ptrdiff_t s,
-                                    std::ptrdiff_t d, std::ptrdiff_t m,
-                                    std::ptrdiff_t j0) {
+template <int R, typename V, typename Rows>
+QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
+                                    const double* twiddleSin,
+                                    std::ptrdiff_t w) {
   using real_lanes::Load;
-  using real_lanes::LoadDown;
   constexpr int W = kLanes<V>;
-  double* columnJ = data + j0 * s;
-  double* columnM = data + (m - j0) * s;
-  const std::ptrdiff_t w = (j0 - 1) * (R - 1);
   V br[R], bi[R], yJ[R], yM[R];
-  br[0] = Load<V, kUnit>(columnJ, s);
-  bi[0] = LoadDown<V, kUnit>(columnM, s);
+  br[0] = rows.J(0);
+  bi[0] = rows.M(0);
   int k = 1;
   if constexpr (W > 1) {
     for (; k + W <= R; k += W) {
@@ -115,24 +155,108 @@ QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
       real_lanes::LoadAcrossRows<V, W>(twiddleCos + w + (k - 1), R - 1, c);
       real_lanes::LoadAcrossRows<V, W>(twiddleSin + w + (k - 1), R - 1, sn);
       for (int i = 0; i < W; ++i) {
-        TwiddleRow(Load<V, kUnit>(columnJ + (k + i) * d, s),
-                   LoadDown<V, kUnit>(columnM + (k + i) * d, s), c[i], sn[i],
-                   &br[k + i], &bi[k + i]);
+        TwiddleRow(rows.J(k + i), rows.M(k + i), c[i], sn[i], &br[k + i],
+                   &bi[k + i]);
       }
     }
   }
   for (; k < R; ++k) {
-    TwiddleRow(Load<V, kUnit>(columnJ + k * d, s),
-               LoadDown<V, kUnit>(columnM + k * d, s),
+    TwiddleRow(rows.J(k), rows.M(k),
                Load<V, false>(twiddleCos + w + (k - 1), R - 1),
                Load<V, false>(twiddleSin + w + (k - 1), R - 1), &br[k],
                &bi[k]);
   }
   PairButterfly<R, V>(br, bi, yJ, yM);
   for (int q = 0; q < R; ++q) {
-    real_lanes::Store<V, kUnit>(columnJ + q * d, s, yJ[q]);
-    real_lanes::StoreDown<V, kUnit>(columnM + q * d, s, yM[q]);
+    rows.SetJ(q, yJ[q]);
+    rows.SetM(q, yM[q]);
   }
+}
+
+template <int R, typename V, bool kUnit>
+QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
+                                    const double* twiddleSin, std::ptrdiff_t s,
+                                    std::ptrdiff_t d, std::ptrdiff_t m,
+                                    std::ptrdiff_t j0) {
+  const DataRows<V, kUnit> rows{data + j0 * s, data + (m - j0) * s, s, d};
+  PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 - 1) * (R - 1));
+}
+
+// Pairs in chunks of C = kBufferedPairs through a local copy: the rows of
+// columns j0 .. j0+C-1 and m-j0-C+1 .. m-j0 are copied out whole (the M
+// columns reversed, into the lane order of the J columns), the blocks run
+// on the copy, and the copy goes back.  For long rows (d large) this reads
+// every cache line of the data once, where blocks straight in the data
+// would come back to lines that rows far apart in the same cache set have
+// pushed out.  Returns the first pair not done.
+inline constexpr int kBufferedPairs = 16;
+
+template <int R, typename V>
+QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
+    double* data, const double* twiddleCos, const double* twiddleSin,
+    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  using real_lanes::Load;
+  using real_lanes::LoadDown;
+  using real_lanes::Store;
+  using real_lanes::StoreDown;
+  constexpr int W = kLanes<V>;
+  constexpr int C = kBufferedPairs;
+  static_assert(C % W == 0);
+  alignas(32) double bufJ[R * C];
+  alignas(32) double bufM[R * C];
+  std::ptrdiff_t j0 = 1;
+  for (; j0 + C - 1 <= pairs; j0 += C) {
+    double* columnJ = data + j0;
+    double* columnM = data + (m - j0);
+    for (int k = 0; k < R; ++k) {
+      for (int i = 0; i < C; i += W) {
+        Store<V, true>(bufJ + k * C + i, 1,
+                       Load<V, true>(columnJ + k * d + i, 1));
+        Store<V, true>(bufM + k * C + i, 1,
+                       LoadDown<V, true>(columnM + k * d - i, 1));
+      }
+    }
+    for (int i = 0; i < C; i += W) {
+      const BufferRows<V> rows{bufJ + i, bufM + i, C};
+      PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 + i - 1) * (R - 1));
+    }
+    for (int k = 0; k < R; ++k) {
+      for (int i = 0; i < C; i += W) {
+        Store<V, true>(columnJ + k * d + i, 1,
+                       Load<V, true>(bufJ + k * C + i, 1));
+        StoreDown<V, true>(columnM + k * d - i, 1,
+                           Load<V, true>(bufM + k * C + i, 1));
+      }
+    }
+  }
+  return j0;
+}
+
+// Not inlined, so that the copy's frame stays out of the passes that do not
+// use it; the four-lane form is compiled for AVX2 like its callers.
+template <int R, typename V>
+  requires(kLanes<V> == 4)
+__attribute__((noinline, target("avx2"))) std::ptrdiff_t BufferedPairColumns(
+    double* data, const double* twiddleCos, const double* twiddleSin,
+    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, d, m,
+                                       pairs);
+}
+
+template <int R, typename V>
+  requires(kLanes<V> != 4)
+__attribute__((noinline)) std::ptrdiff_t BufferedPairColumns(
+    double* data, const double* twiddleCos, const double* twiddleSin,
+    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, d, m,
+                                       pairs);
+}
+
+// Whether rows `distance` doubles apart crowd into a few sets of the data
+// caches (a distance of a multiple of 1 KiB, from 2 KiB on): then the passes
+// go through a local copy.
+QEN_REAL_PASS_INLINE bool LinesShareCacheSets(std::ptrdiff_t distance) {
+  return distance >= 256 && distance % 128 == 0;
 }
 
 // The last `count` pairs (0 < count < W) from j0 on in one block: lanes
@@ -187,6 +311,10 @@ QEN_REAL_PASS_INLINE void PairColumns(double* data, const double* twiddleCos,
   std::ptrdiff_t j = 1;
   if constexpr (W > 1) {
     if (s == 1) {
+      if (R >= 8 && LinesShareCacheSets(d)) {
+        j = BufferedPairColumns<R, V>(data, twiddleCos, twiddleSin, d, m,
+                                      pairs);
+      }
       for (; j + W - 1 <= pairs; j += W) {
         PairBlock<R, V, true>(data, twiddleCos, twiddleSin, s, d, m, j);
       }
@@ -271,6 +399,56 @@ QEN_REAL_PASS_INLINE void ColumnTailBlock(const double* in, std::ptrdiff_t is,
   }
 }
 
+// Where the samples of a first-pass column crowd into a few cache sets
+// (LinesShareCacheSets), chunks of kBufferedColumns columns are copied out
+// before they are transformed.
+inline constexpr int kBufferedColumns = 16;
+
+// Chunks of C columns (in_stride and out_stride 1) through a local copy,
+// each input line read once (see BufferedPairColumns).  Returns the first
+// column not done.
+template <int R, typename V, typename BlockOf>
+QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedColumnsBody(
+    const double* in, std::ptrdiff_t step, double* out, std::ptrdiff_t count,
+    BlockOf block) {
+  constexpr int W = kLanes<V>;
+  constexpr int C = kBufferedColumns;
+  static_assert(C % W == 0);
+  alignas(32) double buffer[R * C];
+  std::ptrdiff_t rows[W];
+  std::ptrdiff_t u = 0;
+  for (; u + C <= count; u += C) {
+    for (int j = 0; j < R; ++j) {
+      for (int i = 0; i < C; i += W) {
+        real_lanes::Store<V, true>(
+            buffer + j * C + i, 1,
+            real_lanes::Load<V, true>(in + u + i + j * step, 1));
+      }
+    }
+    for (int i = 0; i < C; i += W) {
+      for (int l = 0; l < W; ++l) rows[l] = block(u + i + l);
+      ColumnBlock<R, V, true, true>(buffer + i, 1, C, out, 1, rows);
+    }
+  }
+  return u;
+}
+
+template <int R, typename V, typename BlockOf>
+  requires(kLanes<V> == 4)
+__attribute__((noinline, target("avx2"))) std::ptrdiff_t BufferedColumns(
+    const double* in, std::ptrdiff_t step, double* out, std::ptrdiff_t count,
+    BlockOf block) {
+  return BufferedColumnsBody<R, V>(in, step, out, count, block);
+}
+
+template <int R, typename V, typename BlockOf>
+  requires(kLanes<V> != 4)
+__attribute__((noinline)) std::ptrdiff_t BufferedColumns(
+    const double* in, std::ptrdiff_t step, double* out, std::ptrdiff_t count,
+    BlockOf block) {
+  return BufferedColumnsBody<R, V>(in, step, out, count, block);
+}
+
 // Columns 0 .. count-1 (see ColumnBlock), the block of column u at
 // out[block(u)]: W columns at a time, then the rest in one block (or one at
 // a time for W = 1).
@@ -290,6 +468,9 @@ QEN_REAL_PASS_INLINE void Columns(const double* in, std::ptrdiff_t is,
                                        rows);                           \
   }
     if (is == 1 && os == 1) {
+      if (R >= 8 && LinesShareCacheSets(step)) {
+        u = BufferedColumns<R, V>(in, step, out, count, block);
+      }
       QEN_COLUMN_LOOP(true, true)
     } else if (is == 1) {
       QEN_COLUMN_LOOP(true, false)
