@@ -373,6 +373,7 @@ void AssignPassEntries(FftPlan* plan) {
     const std::int32_t r = plan->factors[i];
     plan->realFirstPass[i] = SelectRealFirstPass(r, level);
     plan->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
+    plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
   }
