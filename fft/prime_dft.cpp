@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "fft/complex_fft.h"
 #include "fft/complex_lane_pass_bodies.h"
@@ -78,7 +79,6 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
                        const std::int32_t* raderPowers, double* kernelRe,
                        double* kernelIm) {
   const std::int32_t N = raderPlan->length;
-  const std::int64_t p = static_cast<std::int64_t>(N) + 1;
   const double scale = 1.0 / static_cast<double>(N);
   double* temporary = nullptr;
   if (AllocateArray(&temporary, 2 * static_cast<std::int64_t>(N)) != kSuccess) {
@@ -86,26 +86,6 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
   }
   double* tempRe = temporary;
   double* tempIm = temporary + N;
-  // The roots exp(-2 pi i k / p), k = 1 .. N, by the two-term recurrence,
-  // held in the kernel arrays until the transform overwrites them.  The
-  // chain stays in registers: reloading the value just stored would add the
-  // store-to-load latency to every step.
-  const double d = kTwoPi / static_cast<double>(p);
-  const double s = std::sin(d * 0.5);
-  const double alpha = s * (s + s);
-  const double beta = -std::sin(d);
-  double c = 1.0 - alpha;
-  double sn = beta;
-  kernelRe[0] = c;
-  kernelIm[0] = sn;
-  for (std::int32_t k = 1; k < N; ++k) {
-    const double pc = c;
-    const double ps = sn;
-    c = pc - (alpha * pc + beta * ps);
-    sn = ps - (alpha * ps - beta * pc);
-    kernelRe[k] = c;
-    kernelIm[k] = sn;
-  }
   for (std::int32_t q = 0; q < N; ++q) {
     const std::int32_t t = raderPowers[q + 1];
     tempRe[q] = kernelRe[t - 1] * scale;
@@ -122,17 +102,41 @@ StatusCode SetupRaderFactors(FftPlan* plan) {
     if (plan->kinds[i] != FftFactorKind::RaderPrime) continue;
     const std::int32_t p = plan->factors[i];
     FftFactorData* data = plan->factorData[i];
-    // The mutex is held: the nested plan is found in, or built into, the
-    // same cache without locking again.
-    data->raderPlan = AcquireFftPlanLocked(p - 1);
-    if (data->raderPlan == nullptr ||
-        AllocateArray(&data->raderInversePowers, p) != kSuccess ||
+    if (AllocateArray(&data->raderInversePowers, p) != kSuccess ||
         AllocateArray(&data->raderPowers, p) != kSuccess ||
         AllocateArray(&data->raderKernelRe, p - 1) != kSuccess ||
         AllocateArray(&data->raderKernelIm, p - 1) != kSuccess) {
       return kNoMemory;
     }
+    // A second factor of the same prime takes the first one's tables: they
+    // depend on p alone (and on the one cached plan of length p-1).
+    const bool repeated = i > 0 && plan->kinds[i - 1] == FftFactorKind::RaderPrime &&
+                          plan->factors[i - 1] == p;
+    if (!repeated) {
+      // The roots exp(-2 pi i k / p), k = 1 .. p-1, by the two-term
+      // recurrence, held in the kernel arrays until the transform
+      // overwrites them; they run beside the chains of the nested plan.
+      const double d = kTwoPi / static_cast<double>(p);
+      const double s = std::sin(d * 0.5);
+      DeferRootChain(RootChain{s * (s + s), -std::sin(d), data->raderKernelRe,
+                               data->raderKernelIm, 1, p - 1});
+    }
+    // The mutex is held: the nested plan is found in, or built into, the
+    // same cache without locking again.
+    data->raderPlan = AcquireFftPlanLocked(p - 1);
+    if (data->raderPlan == nullptr) return kNoMemory;
+    if (repeated) {
+      const FftFactorData* first = plan->factorData[i - 1];
+      const std::size_t ints = static_cast<std::size_t>(p) * sizeof(std::int32_t);
+      const std::size_t doubles = static_cast<std::size_t>(p - 1) * sizeof(double);
+      std::memcpy(data->raderInversePowers, first->raderInversePowers, ints);
+      std::memcpy(data->raderPowers, first->raderPowers, ints);
+      std::memcpy(data->raderKernelRe, first->raderKernelRe, doubles);
+      std::memcpy(data->raderKernelIm, first->raderKernelIm, doubles);
+      continue;
+    }
     RaderPermutations(data->raderPowers, data->raderInversePowers, p);
+    RunDeferredRootChains();
     // A plan whose kernel could not be computed must not be cached.
     if (RaderKernel(data->raderPlan, data->raderPowers, data->raderKernelRe,
                     data->raderKernelIm) != kSuccess) {

@@ -8,6 +8,7 @@
 // never matters.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "fft/passes.h"
@@ -30,6 +31,13 @@ using real_lanes::Lane4;
                                      std::int32_t howmany) {                  \
     real_pass::FirstPass<R, V>(in, out, in_stride, out_stride, howmany);      \
   }                                                                           \
+  attr void RealScatterPass##R##suffix(                                       \
+      const double* in, double* out, std::ptrdiff_t in_stride,                \
+      std::ptrdiff_t sample_step, std::ptrdiff_t out_stride,                  \
+      const std::ptrdiff_t* blocks, std::int32_t count) {                     \
+    real_pass::ScatterFirstPass<R, V>(in, out, in_stride, sample_step,        \
+                                      out_stride, blocks, count);             \
+  }                                                                           \
   attr void RealPairColumns##R##suffix(double* data, const double* twCos,     \
                                        const double* twSin,                   \
                                        std::int32_t stride, std::int32_t m) { \
@@ -44,9 +52,16 @@ using real_lanes::Lane4;
 
 #define QEN_SSE2
 #define QEN_AVX2 __attribute__((target("avx2")))
-#define QEN_REAL_LANE_RADIX(R)                     \
-  QEN_REAL_LANE_PASSES(Sse2, QEN_SSE2, Lane2, R)   \
-  QEN_REAL_LANE_PASSES(Avx2, QEN_AVX2, Lane4, R)
+#define QEN_REAL_LANE_RADIX(R)                                                \
+  QEN_REAL_LANE_PASSES(Sse2, QEN_SSE2, Lane2, R)                              \
+  QEN_REAL_LANE_PASSES(Avx2, QEN_AVX2, Lane4, R)                              \
+  void RealScatterPass##R##Scalar(                                            \
+      const double* in, double* out, std::ptrdiff_t in_stride,                \
+      std::ptrdiff_t sample_step, std::ptrdiff_t out_stride,                  \
+      const std::ptrdiff_t* blocks, std::int32_t count) {                     \
+    real_pass::ScatterFirstPass<R, double>(in, out, in_stride, sample_step,   \
+                                           out_stride, blocks, count);        \
+  }
 QEN_REAL_LANE_RADIX(2)
 QEN_REAL_LANE_RADIX(3)
 QEN_REAL_LANE_RADIX(4)
@@ -101,5 +116,29 @@ RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level) {
 }
 
 #undef QEN_REAL_LANE_CASE
+
+#define QEN_REAL_SCATTER_CASE(R)                                   \
+  case R:                                                          \
+    return level == FftCpuLevel::Avx2   ? &RealScatterPass##R##Avx2 \
+           : level == FftCpuLevel::Sse2 ? &RealScatterPass##R##Sse2 \
+                                        : &RealScatterPass##R##Scalar;
+
+RealScatterFirstPass SelectRealScatterFirstPass(std::int32_t r,
+                                                FftCpuLevel level) {
+  switch (r) {
+    QEN_REAL_SCATTER_CASE(2)
+    QEN_REAL_SCATTER_CASE(3)
+    QEN_REAL_SCATTER_CASE(4)
+    QEN_REAL_SCATTER_CASE(5)
+    QEN_REAL_SCATTER_CASE(8)
+    QEN_REAL_SCATTER_CASE(10)
+    QEN_REAL_SCATTER_CASE(16)
+    QEN_REAL_SCATTER_CASE(32)
+    default: break;
+  }
+  return nullptr;
+}
+
+#undef QEN_REAL_SCATTER_CASE
 
 }  // namespace qen

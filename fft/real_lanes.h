@@ -146,20 +146,21 @@ QEN_LANES_INLINE void LoadAcrossRows(const double* p, std::ptrdiff_t row_step,
   for (; i < count; ++i) out[i] = Load<V, false>(p + i, row_step);
 }
 
-// The inverse: p[l row_step + i] = in[i][l], i = 0 .. count-1.
+// The inverse with rows anywhere: p[rows[l] + i] = in[i][l],
+// i = 0 .. count-1.  Rows may repeat (the same values then land twice).
 template <typename V, int count>
-QEN_LANES_INLINE void StoreAcrossRows(double* p, std::ptrdiff_t row_step,
-                                      const V* in) {
+QEN_LANES_INLINE void StoreAcrossRowsAt(double* p, const std::ptrdiff_t* rows,
+                                        const V* in) {
   constexpr int W = kLanes<V>;
   int i = 0;
   if constexpr (W > 1) {
     for (; i + W <= count; i += W) {
-      V rows[W];
-      Transpose(in + i, rows);
-      for (int l = 0; l < W; ++l) Store<V, true>(p + l * row_step + i, 1, rows[l]);
+      V t[W];
+      Transpose(in + i, t);
+      for (int l = 0; l < W; ++l) Store<V, true>(p + rows[l] + i, 1, t[l]);
     }
   }
-  for (; i < count; ++i) Store<V, false>(p + i, row_step, in[i]);
+  for (; i < count; ++i) StoreAt<V>(p + i, rows, in[i]);
 }
 
 #undef QEN_LANES_INLINE

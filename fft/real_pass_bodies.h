@@ -190,90 +190,119 @@ QEN_REAL_PASS_INLINE void PairColumns(double* data, const double* twiddleCos,
   }
 }
 
-// Columns t0 .. t0+W-1 of a real first pass (see RealFirstPass in
-// fft/passes.h): column t reads in[(t + j h) in_stride], j = 0 .. r-1, and
-// writes its half-complex block to out[(t r + k) out_stride].
+// Columns u0 .. u0+W-1 of a real first pass, `in` at column u0: column u
+// reads in[(u - u0) is + j step], j = 0 .. r-1, and writes its half-complex
+// block to out[rows[u - u0] + k os].
 template <int R, typename V, bool kUnitIn, bool kUnitOut>
-QEN_REAL_PASS_INLINE void FirstPassBlock(const double* in, double* out,
-                                         std::ptrdiff_t is, std::ptrdiff_t os,
-                                         std::ptrdiff_t h, std::ptrdiff_t t0) {
+QEN_REAL_PASS_INLINE void ColumnBlock(const double* in, std::ptrdiff_t is,
+                                      std::ptrdiff_t step, double* out,
+                                      std::ptrdiff_t os,
+                                      const std::ptrdiff_t* rows) {
   V x[R], y[R];
   for (int j = 0; j < R; ++j) {
-    x[j] = real_lanes::Load<V, kUnitIn>(in + (t0 + j * h) * is, is);
+    x[j] = real_lanes::Load<V, kUnitIn>(in + j * step, is);
   }
   real_body::RealDft<R>(x, y);
-  double* block = out + t0 * R * os;
   if constexpr (kUnitOut) {
-    // The blocks of the W columns are rows of R consecutive doubles.
-    real_lanes::StoreAcrossRows<V, R>(block, R, y);
+    // Each block is a row of R consecutive doubles.
+    real_lanes::StoreAcrossRowsAt<V, R>(out, rows, y);
   } else {
     for (int k = 0; k < R; ++k) {
-      real_lanes::Store<V, false>(block + k * os, R * os, y[k]);
+      real_lanes::StoreAt<V>(out + k * os, rows, y[k]);
     }
   }
 }
 
-// The last `count` columns (0 < count < W) from t0 on in one block, lanes
-// count-1 .. W-1 all on column t0 + count - 1.
+// The last `count` columns (0 < count < W) in one block: lanes
+// count-1 .. W-1 all take column u0 + count - 1.
 template <int R, typename V>
-QEN_REAL_PASS_INLINE void FirstPassTailBlock(const double* in, double* out,
-                                             std::ptrdiff_t is,
-                                             std::ptrdiff_t os,
-                                             std::ptrdiff_t h,
-                                             std::ptrdiff_t t0,
-                                             std::ptrdiff_t count) {
+QEN_REAL_PASS_INLINE void ColumnTailBlock(const double* in, std::ptrdiff_t is,
+                                          std::ptrdiff_t step, double* out,
+                                          std::ptrdiff_t os,
+                                          const std::ptrdiff_t* rows,
+                                          std::ptrdiff_t count) {
   constexpr int W = kLanes<V>;
-  std::ptrdiff_t offsetIn[W], offsetOut[W];
+  std::ptrdiff_t offsetIn[W], rowsOut[W];
   for (int l = 0; l < W; ++l) {
     const std::ptrdiff_t e = l < count ? l : count - 1;
     offsetIn[l] = e * is;
-    offsetOut[l] = e * R * os;
+    rowsOut[l] = rows[e];
   }
   V x[R], y[R];
   for (int j = 0; j < R; ++j) {
-    x[j] = real_lanes::LoadAt<V>(in + (t0 + j * h) * is, offsetIn);
+    x[j] = real_lanes::LoadAt<V>(in + j * step, offsetIn);
   }
   real_body::RealDft<R>(x, y);
-  double* block = out + t0 * R * os;
   for (int k = 0; k < R; ++k) {
-    real_lanes::StoreAt<V>(block + k * os, offsetOut, y[k]);
+    real_lanes::StoreAt<V>(out + k * os, rowsOut, y[k]);
   }
 }
 
+// Columns 0 .. count-1 (see ColumnBlock), the block of column u at
+// out[block(u)]: W columns at a time, then the rest in one block (or one at
+// a time for W = 1).
+template <int R, typename V, typename BlockOf>
+QEN_REAL_PASS_INLINE void Columns(const double* in, std::ptrdiff_t is,
+                                  std::ptrdiff_t step, double* out,
+                                  std::ptrdiff_t os, std::ptrdiff_t count,
+                                  BlockOf block) {
+  constexpr int W = kLanes<V>;
+  std::ptrdiff_t u = 0;
+  std::ptrdiff_t rows[W];
+  if constexpr (W > 1) {
+#define QEN_COLUMN_LOOP(unitIn, unitOut)                                \
+  for (; u + W <= count; u += W) {                                      \
+    for (int l = 0; l < W; ++l) rows[l] = block(u + l);                 \
+    ColumnBlock<R, V, unitIn, unitOut>(in + u * is, is, step, out, os,  \
+                                       rows);                           \
+  }
+    if (is == 1 && os == 1) {
+      QEN_COLUMN_LOOP(true, true)
+    } else if (is == 1) {
+      QEN_COLUMN_LOOP(true, false)
+    } else if (os == 1) {
+      QEN_COLUMN_LOOP(false, true)
+    } else {
+      QEN_COLUMN_LOOP(false, false)
+    }
+#undef QEN_COLUMN_LOOP
+    if (u < count) {
+      for (int l = 0; l < W; ++l) rows[l] = block(u + l < count ? u + l : u);
+      ColumnTailBlock<R, V>(in + u * is, is, step, out, os, rows, count - u);
+    }
+    return;
+  }
+  for (; u < count; ++u) {
+    rows[0] = block(u);
+    ColumnBlock<R, double, true, false>(in + u * is, is, step, out, os, rows);
+  }
+}
+
+// The real first pass of fft/passes.h: column t reads in[(t + j h) is] and
+// writes its block to out[(t r + k) os].
 template <int R, typename V>
 QEN_REAL_PASS_INLINE void FirstPass(const double* in, double* out,
                                     std::int32_t in_stride,
                                     std::int32_t out_stride,
                                     std::int32_t howmany) {
-  constexpr int W = kLanes<V>;
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   const std::ptrdiff_t h = howmany;
-  std::ptrdiff_t t = 0;
-  if constexpr (W > 1) {
-    if (is == 1 && os == 1) {
-      for (; t + W <= h; t += W) {
-        FirstPassBlock<R, V, true, true>(in, out, is, os, h, t);
-      }
-    } else if (is == 1) {
-      for (; t + W <= h; t += W) {
-        FirstPassBlock<R, V, true, false>(in, out, is, os, h, t);
-      }
-    } else if (os == 1) {
-      for (; t + W <= h; t += W) {
-        FirstPassBlock<R, V, false, true>(in, out, is, os, h, t);
-      }
-    } else {
-      for (; t + W <= h; t += W) {
-        FirstPassBlock<R, V, false, false>(in, out, is, os, h, t);
-      }
-    }
-    if (t < h) FirstPassTailBlock<R, V>(in, out, is, os, h, t, h - t);
-    return;
-  }
-  for (; t < h; ++t) {
-    FirstPassBlock<R, double, true, false>(in, out, is, os, h, t);
-  }
+  Columns<R, V>(in, is, h * is, out, os, h,
+                [os](std::ptrdiff_t t) { return t * R * os; });
+}
+
+// The scatter form (RealScatterFirstPass in fft/passes.h): column u reads
+// in[u is + j step], its block goes to out[blocks[u] + k os].
+template <int R, typename V>
+QEN_REAL_PASS_INLINE void ScatterFirstPass(const double* in, double* out,
+                                           std::ptrdiff_t in_stride,
+                                           std::ptrdiff_t sample_step,
+                                           std::ptrdiff_t out_stride,
+                                           const std::ptrdiff_t* blocks,
+                                           std::int32_t count) {
+  Columns<R, V>(in, in_stride, sample_step, out, out_stride, count,
+                [blocks](std::ptrdiff_t u) { return blocks[u]; });
 }
 
 #undef QEN_REAL_PASS_INLINE

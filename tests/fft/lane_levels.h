@@ -26,7 +26,9 @@ inline bool SameBits(const std::vector<double>& a,
 }
 
 inline std::string LevelName(FftCpuLevel level) {
-  return level == FftCpuLevel::Avx2 ? "avx2" : "sse2";
+  return level == FftCpuLevel::Avx2   ? "avx2"
+         : level == FftCpuLevel::Sse2 ? "sse2"
+                                      : "scalar";
 }
 
 }  // namespace qen::fft_test

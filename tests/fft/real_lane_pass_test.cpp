@@ -79,15 +79,57 @@ TEST(RealLanePassTest, FirstPassesMatchScalarBits) {
   }
 }
 
+TEST(RealLanePassTest, ScatterFirstPassesMatchScalarBits) {
+  // Reference: the scalar first pass one column at a time, each block where
+  // the scatter pass puts it (in reverse column order, some apart).
+  UnitRandom random(24);
+  std::vector<FftCpuLevel> levels = VectorLevels();
+  levels.push_back(FftCpuLevel::Scalar);
+  for (FftCpuLevel level : levels) {
+    for (std::int32_t r : kLaneRadices) {
+      const RealFirstPass scalar = RealFirstPassTable[r];
+      const RealScatterFirstPass fast = SelectRealScatterFirstPass(r, level);
+      ASSERT_NE(fast, nullptr);
+      for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 9, 300, 517}) {
+        for (std::int32_t is : {1, 2}) {
+          for (std::int32_t os : {1, 3}) {
+            const std::int64_t step = static_cast<std::int64_t>(count) * is + 1;
+            const std::vector<double> in = random.Vector(r * step);
+            std::vector<std::ptrdiff_t> blocks(count);
+            for (std::int32_t u = 0; u < count; ++u) {
+              blocks[u] = static_cast<std::ptrdiff_t>(count - 1 - u) * r * os +
+                          (u % 3 == 0 ? 0 : r * os * count);
+            }
+            std::vector<double> want = random.Vector(2 * r * count * os);
+            std::vector<double> got = want;
+            for (std::int32_t u = 0; u < count; ++u) {
+              scalar(in.data() + u * is, want.data() + blocks[u],
+                     static_cast<std::int32_t>(step), os, 1);
+            }
+            fast(in.data(), got.data(), is, step, os, blocks.data(), count);
+            EXPECT_TRUE(SameBits(want, got))
+                << LevelName(level) << " radix " << r << " count " << count
+                << " strides " << is << ", " << os;
+          }
+        }
+      }
+    }
+  }
+}
+
 // A copy of a cached plan whose codelet stages use the real passes of
-// `level` (the scalar table entries for FftCpuLevel::Scalar).  It shares the
-// cached plan's tables and is never released.
-FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level) {
+// `level` (the scalar table entries for FftCpuLevel::Scalar), with the
+// first passes of all sub-transforms run as one scatter pass or, with
+// `scatter` false, one first pass per sub-transform.  It shares the cached
+// plan's tables and is never released.
+FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level, bool scatter) {
   FftPlan copy = plan;
   for (std::int32_t i = 0; i < copy.factorCount; ++i) {
     if (copy.kinds[i] != FftFactorKind::CodeletRadix) continue;
     copy.realFirstPass[i] = SelectRealFirstPass(copy.factors[i], level);
     copy.realTwiddlePass[i] = SelectRealTwiddlePass(copy.factors[i], level);
+    copy.realScatterFirstPass[i] =
+        scatter ? SelectRealScatterFirstPass(copy.factors[i], level) : nullptr;
   }
   return copy;
 }
@@ -123,15 +165,19 @@ TEST(RealLanePassTest, TransformsMatchScalarBits) {
       100000, 96,   23 * 32, 47 * 10, 2 * 3 * 5 * 7 * 16, 11 * 13 * 32,
       53 * 8, 9 * 14 * 18 * 3};
   UnitRandom random(23);
+  std::vector<FftCpuLevel> levels = VectorLevels();
+  levels.push_back(FftCpuLevel::Scalar);
   for (std::int32_t n : lengths) {
     HeldPlan held(n);
     ASSERT_NE(held.get(), nullptr) << n;
-    const FftPlan scalar = WithLevel(*held.get(), FftCpuLevel::Scalar);
+    // The reference: scalar passes, one first pass per sub-transform.
+    const FftPlan scalar =
+        WithLevel(*held.get(), FftCpuLevel::Scalar, /*scatter=*/false);
     for (std::int32_t stride : {1, 2}) {
       const std::vector<double> x = random.Vector(n * stride);
       const RealResult want = RunForwardAndInverse(&scalar, x, stride, n);
-      for (FftCpuLevel level : VectorLevels()) {
-        const FftPlan fast = WithLevel(*held.get(), level);
+      for (FftCpuLevel level : levels) {
+        const FftPlan fast = WithLevel(*held.get(), level, /*scatter=*/true);
         const RealResult got = RunForwardAndInverse(&fast, x, stride, n);
         EXPECT_TRUE(SameBits(want.spectrum, got.spectrum))
             << LevelName(level) << " n " << n << " stride " << stride;
