@@ -330,13 +330,26 @@ QEN_LANE_INLINE void LaneFirstPass(const double* in_re, const double* in_im,
 // twiddles of column j are the R-1 consecutive values from (j-1)(R-1); when
 // `wide` the vector loads may read up to W-1 values past the block's last
 // column (the caller checks they are inside the table), and the columns are
-// transposed in registers.
-template <int R, typename V, Layout L>
+// transposed in registers.  Column 0 has no twiddles: in a block from
+// column 0 (kFirst) its lane gets zeros, and the caller keeps its
+// untwiddled values.
+template <int R, typename V, Layout L, bool kFirst>
 QEN_LANE_INLINE void LoadTwiddles(const double* twiddleCos,
                                   const double* twiddleSin, std::ptrdiff_t j0,
                                   bool wide, V* c, V* s) {
   constexpr int W = kLanes<V>;
   const std::ptrdiff_t w = (j0 - 1) * (R - 1);
+  if constexpr (kFirst) {
+    for (int k = 1; k < R; ++k) {
+      for (int l = 0; l < W; ++l) {
+        const int col = ColumnOfLane<V, L>(l);
+        const std::ptrdiff_t a = (col - 1) * (R - 1) + (k - 1);
+        c[k][l] = col == 0 ? 0.0 : twiddleCos[a];
+        s[k][l] = col == 0 ? 0.0 : twiddleSin[a];
+      }
+    }
+    return;
+  }
   if constexpr (W > 1 && R == 2) {
     // Consecutive columns have consecutive twiddles.
     c[1] = ToLaneOrder<V, L>(LoadU<V>(twiddleCos + w));
@@ -376,10 +389,22 @@ QEN_LANE_INLINE bool WideTwiddlesFit(std::ptrdiff_t j0, std::ptrdiff_t m) {
   return (j0 + W - 2) * (R - 1) + lastGroup + W <= (m - 1) * (R - 1);
 }
 
-// Columns j0 .. j0+W-1 (j0 >= 1) of a twiddle pass (see ComplexTwiddlePass
-// in passes.h): x_k times its twiddle, c x_re - s x_im + i (s x_re + c x_im),
-// for k >= 1, then the body of radix R across the rows.
-template <int R, typename V, Layout L>
+// Lane 0 of a, the other lanes of b (lane 0 holds column 0 in every
+// layout).
+template <typename V>
+QEN_LANE_INLINE V KeepLane0(const V& a, const V& b) {
+  if constexpr (kLanes<V> == 4) {
+    return __builtin_shufflevector(a, b, 0, 5, 6, 7);
+  } else {
+    return __builtin_shufflevector(a, b, 0, 3);
+  }
+}
+
+// Columns j0 .. j0+W-1 of a twiddle pass (see ComplexTwiddlePass in
+// passes.h): x_k times its twiddle, c x_re - s x_im + i (s x_re + c x_im),
+// for k >= 1 and every column but column 0 (in a block from j0 = 0,
+// kFirst), then the body of radix R across the rows.
+template <int R, typename V, Layout L, bool kFirst = false>
 QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
                                   const double* twiddleCos,
                                   const double* twiddleSin, std::ptrdiff_t s,
@@ -390,13 +415,17 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
   double* i = im + j0 * s;
   bool wide = false;
   if constexpr (kLanes<V> > 1) wide = WideTwiddlesFit<R, kLanes<V>>(j0, m);
-  LoadTwiddles<R, V, L>(twiddleCos, twiddleSin, j0, wide, c, sn);
+  LoadTwiddles<R, V, L, kFirst>(twiddleCos, twiddleSin, j0, wide, c, sn);
   LoadColumns<V, L>(r, i, s, &xr[0], &xi[0]);
   for (int k = 1; k < R; ++k) {
     V ar, ai;
     LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
     xr[k] = c[k] * ar - sn[k] * ai;
     xi[k] = sn[k] * ar + c[k] * ai;
+    if constexpr (kFirst) {
+      xr[k] = KeepLane0(ar, xr[k]);
+      xi[k] = KeepLane0(ai, xi[k]);
+    }
   }
   codelet_body::Dft<R>(xr, xi, yr, yi);
   for (int k = 0; k < R; ++k) {
@@ -404,14 +433,36 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
   }
 }
 
+// The columns W at a time (the first block with column 0 in it), then two
+// at a time when W is 4, then one at a time.
 template <int R, typename V, Layout L>
 QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
                                     const double* twiddleCos,
                                     const double* twiddleSin, std::ptrdiff_t s,
                                     std::ptrdiff_t m) {
+  constexpr int W = kLanes<V>;
   const std::ptrdiff_t d = s * m;
-  // Column 0 has no twiddles.
-  {
+  std::ptrdiff_t j = 0;
+  if constexpr (W > 1) {
+    if (m >= W) {
+      TwiddleBlock<R, V, L, true>(re, im, twiddleCos, twiddleSin, s, d, m, 0);
+      for (j = W; j + W <= m; j += W) {
+        TwiddleBlock<R, V, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+      }
+    }
+  }
+  if constexpr (W == 4) {
+    if (j == 0 && m >= 2) {
+      TwiddleBlock<R, Lane2, L, true>(re, im, twiddleCos, twiddleSin, s, d, m,
+                                      0);
+      j = 2;
+    } else if (j > 0 && j + 2 <= m) {
+      TwiddleBlock<R, Lane2, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+      j += 2;
+    }
+  }
+  if (j == 0) {
+    // Column 0 alone: no twiddles.
     double xr[R], xi[R], yr[R], yi[R];
     for (int k = 0; k < R; ++k) {
       xr[k] = re[k * d];
@@ -422,18 +473,7 @@ QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
       re[k * d] = yr[k];
       im[k * d] = yi[k];
     }
-  }
-  std::ptrdiff_t j = 1;
-  if constexpr (kLanes<V> > 1) {
-    for (; j + kLanes<V> <= m; j += kLanes<V>) {
-      TwiddleBlock<R, V, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
-    }
-  }
-  if constexpr (kLanes<V> == 4) {
-    if (j + 2 <= m) {
-      TwiddleBlock<R, Lane2, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
-      j += 2;
-    }
+    j = 1;
   }
   for (; j < m; ++j) {
     TwiddleBlock<R, double, Layout::Split>(re, im, twiddleCos, twiddleSin, s,
