@@ -216,11 +216,11 @@ QEN_LANE_INLINE void StoreColumns(double* re, double* im, std::ptrdiff_t step,
 
 // ---- First pass -------------------------------------------------------------
 
-// Bins 0 .. R-1 of W consecutive transforms, transform c's bin k at
-// (c R + k) os.
+// Bins 0 .. R-1 of W transforms, transform c's bin k at c laneStep + k os.
 template <int R, typename V, Layout L>
 QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
-                                     const V* yr, const V* yi) {
+                                     std::ptrdiff_t laneStep, const V* yr,
+                                     const V* yi) {
   constexpr int W = kLanes<V>;
   int k = 0;
   if constexpr (W == 4 && L == Layout::Pairs) {
@@ -232,9 +232,9 @@ QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
         const Lane4 lo1 = UnpackLo(yr[k + 1], yi[k + 1]);
         const Lane4 hi1 = UnpackHi(yr[k + 1], yi[k + 1]);
         StoreU(re + 2 * k, LowHalves(lo0, lo1));
-        StoreU(re + 2 * (R + k), HighHalves(lo0, lo1));
-        StoreU(re + 2 * (2 * R + k), LowHalves(hi0, hi1));
-        StoreU(re + 2 * (3 * R + k), HighHalves(hi0, hi1));
+        StoreU(re + laneStep + 2 * k, HighHalves(lo0, lo1));
+        StoreU(re + 2 * laneStep + 2 * k, LowHalves(hi0, hi1));
+        StoreU(re + 3 * laneStep + 2 * k, HighHalves(hi0, hi1));
       }
     }
   }
@@ -250,32 +250,45 @@ QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
         Transpose(tr);
         Transpose(ti);
         for (int l = 0; l < W; ++l) {
-          StoreU(re + l * R + k, tr[l]);
-          StoreU(im + l * R + k, ti[l]);
+          StoreU(re + l * laneStep + k, tr[l]);
+          StoreU(im + l * laneStep + k, ti[l]);
         }
       }
     }
   }
   for (; k < R; ++k) {
-    StoreColumns<V, L>(re + k * os, im + k * os, R * os, yr[k], yi[k]);
+    StoreColumns<V, L>(re + k * os, im + k * os, laneStep, yr[k], yi[k]);
   }
+}
+
+// W transforms of radix R: transform c reads item j at c inLane + j inRow
+// and writes bin k to c outLane + k os.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
+                                    double* out_re, double* out_im,
+                                    std::ptrdiff_t inRow, std::ptrdiff_t inLane,
+                                    std::ptrdiff_t os, std::ptrdiff_t outLane) {
+  V xr[R], xi[R], yr[R], yi[R];
+  for (int j = 0; j < R; ++j) {
+    LoadColumns<V, L>(in_re + j * inRow, in_im + j * inRow, inLane, &xr[j],
+                      &xi[j]);
+  }
+  codelet_body::Dft<R>(xr, xi, yr, yi);
+  StoreTransforms<R, V, L>(out_re, out_im, os, outLane, yr, yi);
 }
 
 // Transforms t0 .. t0+W-1 of a first pass (see ComplexFirstPass in
 // passes.h).
 template <int R, typename V, Layout L>
-QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
-                                    double* out_re, double* out_im,
-                                    std::ptrdiff_t is, std::ptrdiff_t os,
-                                    std::ptrdiff_t h, std::ptrdiff_t t0) {
-  V xr[R], xi[R], yr[R], yi[R];
-  for (int j = 0; j < R; ++j) {
-    const std::ptrdiff_t a = (t0 + j * h) * is;
-    LoadColumns<V, L>(in_re + a, in_im + a, is, &xr[j], &xi[j]);
-  }
-  codelet_body::Dft<R>(xr, xi, yr, yi);
+QEN_LANE_INLINE void FirstPassTransforms(const double* in_re,
+                                         const double* in_im, double* out_re,
+                                         double* out_im, std::ptrdiff_t is,
+                                         std::ptrdiff_t os, std::ptrdiff_t h,
+                                         std::ptrdiff_t t0) {
+  const std::ptrdiff_t a = t0 * is;
   const std::ptrdiff_t o = t0 * R * os;
-  StoreTransforms<R, V, L>(out_re + o, out_im + o, os, yr, yi);
+  FirstPassBlock<R, V, L>(in_re + a, in_im + a, out_re + o, out_im + o, h * is,
+                          is, os, R * os);
 }
 
 // The transforms from t on, W at a time, then two at a time when W is 4,
@@ -288,18 +301,19 @@ QEN_LANE_INLINE void FirstPassColumns(const double* in_re, const double* in_im,
   std::ptrdiff_t t = 0;
   if constexpr (kLanes<V> > 1) {
     for (; t + kLanes<V> <= h; t += kLanes<V>) {
-      FirstPassBlock<R, V, L>(in_re, in_im, out_re, out_im, is, os, h, t);
+      FirstPassTransforms<R, V, L>(in_re, in_im, out_re, out_im, is, os, h, t);
     }
   }
   if constexpr (kLanes<V> == 4) {
     if (t + 2 <= h) {
-      FirstPassBlock<R, Lane2, L>(in_re, in_im, out_re, out_im, is, os, h, t);
+      FirstPassTransforms<R, Lane2, L>(in_re, in_im, out_re, out_im, is, os, h,
+                                       t);
       t += 2;
     }
   }
   for (; t < h; ++t) {
-    FirstPassBlock<R, double, Layout::Split>(in_re, in_im, out_re, out_im, is,
-                                             os, h, t);
+    FirstPassTransforms<R, double, Layout::Split>(in_re, in_im, out_re, out_im,
+                                                  is, os, h, t);
   }
 }
 
@@ -322,6 +336,62 @@ QEN_LANE_INLINE void LaneFirstPass(const double* in_re, const double* in_im,
   }
   FirstPassColumns<R, V, Layout::Split>(in_re, in_im, out_re, out_im, is, os,
                                         h);
+}
+
+// The first passes of `groups` sub-transforms at once (see
+// ComplexFirstPassGroups in passes.h): for each transform t, the groups W at
+// a time, one lane per group, then two at a time when W is 4, then one at a
+// time.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void GroupFirstPassColumns(
+    const double* in_re, const double* in_im, double* out_re, double* out_im,
+    std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t h, std::ptrdiff_t G,
+    std::ptrdiff_t gis, std::ptrdiff_t gos) {
+  for (std::ptrdiff_t t = 0; t < h; ++t) {
+    const double* ir = in_re + t * is;
+    const double* ii = in_im + t * is;
+    double* orr = out_re + t * R * os;
+    double* oi = out_im + t * R * os;
+    std::ptrdiff_t g = 0;
+    if constexpr (kLanes<V> > 1) {
+      for (; g + kLanes<V> <= G; g += kLanes<V>) {
+        FirstPassBlock<R, V, L>(ir + g * gis, ii + g * gis, orr + g * gos,
+                                oi + g * gos, h * is, gis, os, gos);
+      }
+    }
+    if constexpr (kLanes<V> == 4) {
+      if (g + 2 <= G) {
+        FirstPassBlock<R, Lane2, L>(ir + g * gis, ii + g * gis, orr + g * gos,
+                                    oi + g * gos, h * is, gis, os, gos);
+        g += 2;
+      }
+    }
+    for (; g < G; ++g) {
+      FirstPassBlock<R, double, Layout::Split>(ir + g * gis, ii + g * gis,
+                                               orr + g * gos, oi + g * gos,
+                                               h * is, gis, os, gos);
+    }
+  }
+}
+
+template <int R, typename V>
+QEN_LANE_INLINE void LaneGroupFirstPass(
+    const double* in_re, const double* in_im, double* out_re, double* out_im,
+    std::int32_t in_stride, std::int32_t out_stride, std::int32_t howmany,
+    std::int32_t groups, std::ptrdiff_t group_in_step,
+    std::ptrdiff_t group_out_step) {
+  const std::ptrdiff_t is = in_stride;
+  const std::ptrdiff_t os = out_stride;
+  if (in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 && os >= 2 &&
+      group_in_step >= 2 && group_out_step >= 2) {
+    GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
+                                               is, os, howmany, groups,
+                                               group_in_step, group_out_step);
+    return;
+  }
+  GroupFirstPassColumns<R, V, Layout::Split>(in_re, in_im, out_re, out_im, is,
+                                             os, howmany, groups,
+                                             group_in_step, group_out_step);
 }
 
 // ---- Twiddle pass -----------------------------------------------------------

@@ -225,6 +225,7 @@ void AssignPassEntries(FftPlan* plan) {
     plan->realTwiddlePass[i] = RealTwiddlePassTable[r];
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
+    plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
   }
 }
 
