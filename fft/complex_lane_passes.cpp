@@ -11,6 +11,7 @@
 
 #include "fft/complex_lane_pass_bodies.h"
 #include "fft/passes.h"
+#include "fft/prime_lane_passes.h"
 
 // The lane types pass through inlined templates only; their argument ABI
 // never matters.
@@ -96,6 +97,8 @@ bool FftCpuLevelAvailable(FftCpuLevel level) {
 }
 
 ComplexFirstPass SelectComplexFirstPass(std::int32_t r, FftCpuLevel level) {
+  ComplexFirstPass prime = SelectPrimeComplexFirstPass(r, level);
+  if (prime != nullptr) return prime;
   const bool avx2 = level == FftCpuLevel::Avx2;
   if (level != FftCpuLevel::Scalar) {
     switch (r) {
@@ -115,6 +118,8 @@ ComplexFirstPass SelectComplexFirstPass(std::int32_t r, FftCpuLevel level) {
 
 ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r,
                                             FftCpuLevel level) {
+  ComplexTwiddlePass prime = SelectPrimeComplexTwiddlePass(r, level);
+  if (prime != nullptr) return prime;
   const bool avx2 = level == FftCpuLevel::Avx2;
   if (level != FftCpuLevel::Scalar) {
     switch (r) {

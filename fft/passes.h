@@ -24,6 +24,19 @@ using RealFirstPass = void (*)(const double* in, double* out,
                                std::int32_t in_stride, std::int32_t out_stride,
                                std::int32_t howmany);
 
+// Real first pass over columns whose blocks lie anywhere: column u
+// (u = 0 .. count-1) holds the samples in[u in_stride + j sample_step],
+// j = 0 .. r-1, and its half-complex spectrum goes to
+// out[blocks[u] + k out_stride].  Input and output must not overlap.  The
+// transform driver runs the first passes of all sub-transforms of a length
+// as one such pass.
+using RealScatterFirstPass = void (*)(const double* in, double* out,
+                                      std::ptrdiff_t in_stride,
+                                      std::ptrdiff_t sample_step,
+                                      std::ptrdiff_t out_stride,
+                                      const std::ptrdiff_t* blocks,
+                                      std::int32_t count);
+
 // Real twiddle pass: combines r half-complex sub-spectra of length m, in
 // place, into the half-complex spectrum of length r m.
 using RealTwiddlePass = void (*)(double* data, const double* twiddleCos,
@@ -81,5 +94,13 @@ ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r, FftCpuLevel level);
 // level and for radices without a multi-column form.
 ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
                                                     FftCpuLevel level);
+// The real passes of codelet radix r likewise (multi-column forms for the
+// radices 2, 3, 4, 5, 8, 10, 16 and 32).
+RealFirstPass SelectRealFirstPass(std::int32_t r, FftCpuLevel level);
+RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level);
+// The scatter first pass of radix r at the level (every level, scalar
+// included, for the radices above); null for the other radices.
+RealScatterFirstPass SelectRealScatterFirstPass(std::int32_t r,
+                                                FftCpuLevel level);
 
 }  // namespace qen

@@ -55,6 +55,9 @@ struct FftPlan {
   // Pass entries, set for CodeletRadix factors only.
   qen::RealFirstPass realFirstPass[qen::kFftMaxFactors];
   qen::RealTwiddlePass realTwiddlePass[qen::kFftMaxFactors];
+  // Null where the radix has no scatter form; the real driver uses the
+  // entry of the last factor.
+  qen::RealScatterFirstPass realScatterFirstPass[qen::kFftMaxFactors];
   qen::ComplexFirstPass complexFirstPass[qen::kFftMaxFactors];
   qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
   // The grouped form of complexFirstPass where the level has one, else null.

@@ -221,8 +221,9 @@ void AssignPassEntries(FftPlan* plan) {
   for (std::int32_t i = 0; i < plan->factorCount; ++i) {
     if (plan->kinds[i] != FftFactorKind::CodeletRadix) continue;
     const std::int32_t r = plan->factors[i];
-    plan->realFirstPass[i] = RealFirstPassTable[r];
-    plan->realTwiddlePass[i] = RealTwiddlePassTable[r];
+    plan->realFirstPass[i] = SelectRealFirstPass(r, level);
+    plan->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
+    plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);

@@ -2,11 +2,17 @@
 // the complex passes that run them.
 #include "fft/prime_dft.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 
 #include "fft/complex_fft.h"
+#include "fft/complex_lane_pass_bodies.h"
 #include "frame/memory.h"
+
+// The lane types pass through inlined templates only; their argument ABI
+// never matters.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace qen {
 namespace {
@@ -81,18 +87,24 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
   double* tempRe = temporary;
   double* tempIm = temporary + N;
   // The roots exp(-2 pi i k / p), k = 1 .. N, by the two-term recurrence,
-  // held in the kernel arrays until the transform overwrites them.
+  // held in the kernel arrays until the transform overwrites them.  The
+  // chain stays in registers: reloading the value just stored would add the
+  // store-to-load latency to every step.
   const double d = kTwoPi / static_cast<double>(p);
   const double s = std::sin(d * 0.5);
   const double alpha = s * (s + s);
   const double beta = -std::sin(d);
-  kernelRe[0] = 1.0 - alpha;
-  kernelIm[0] = beta;
+  double c = 1.0 - alpha;
+  double sn = beta;
+  kernelRe[0] = c;
+  kernelIm[0] = sn;
   for (std::int32_t k = 1; k < N; ++k) {
-    const double c = kernelRe[k - 1];
-    const double sn = kernelIm[k - 1];
-    kernelRe[k] = c - (alpha * c + beta * sn);
-    kernelIm[k] = sn - (alpha * sn - beta * c);
+    const double pc = c;
+    const double ps = sn;
+    c = pc - (alpha * pc + beta * ps);
+    sn = ps - (alpha * ps - beta * pc);
+    kernelRe[k] = c;
+    kernelIm[k] = sn;
   }
   for (std::int32_t q = 0; q < N; ++q) {
     const std::int32_t t = raderPowers[q + 1];
@@ -251,6 +263,316 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
 
 namespace {
 
+using lane_pass::Lane2;
+using lane_pass::Lane4;
+using lane_pass::Gather;
+using lane_pass::kLanes;
+using lane_pass::LoadU;
+using lane_pass::Scatter;
+using lane_pass::StoreU;
+// Lane l of a vector is column l: the values W columns apart load and
+// store element by element.
+constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
+
+#define QEN_PRIME_INLINE inline __attribute__((always_inline))
+
+// RaderComplexDft over W columns at once, one per lane of V: lane l reads
+// element j at in_re[l laneIn + j in_stride] and writes bin k to
+// out_re[l laneOut + k out_stride].  work holds 4 (p-1) W doubles, the
+// gathered sequence and the spectrum of every lane, lane after lane, so
+// each transform on the sub-plan runs on contiguous arrays.  Every lane
+// performs the operations of RaderComplexDft in its order.
+template <typename V>
+QEN_PRIME_INLINE StatusCode RaderColumns(
+    std::int32_t p, const double* in_re, const double* in_im, double* out_re,
+    double* out_im, const FftFactorData* factor, std::ptrdiff_t laneIn,
+    std::ptrdiff_t is, std::ptrdiff_t laneOut, std::ptrdiff_t os,
+    double* work) {
+  constexpr int W = kLanes<V>;
+  const std::int32_t N = p - 1;
+  const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(N) * W;
+  double* aRe = work;
+  double* aIm = work + block;
+  double* yRe = work + 2 * block;
+  double* yIm = work + 3 * block;
+  const V x0re = Gather<V, kSplit>(in_re, laneIn);
+  const V x0im = Gather<V, kSplit>(in_im, laneIn);
+  V sumRe = x0re;
+  V sumIm = x0im;
+  const std::int32_t* inversePowers = factor->raderInversePowers;
+  for (std::int32_t k = 1; k < p; ++k) {
+    const std::ptrdiff_t u = inversePowers[k] * is;
+    const V a = Gather<V, kSplit>(in_re + u, laneIn);
+    const V b = Gather<V, kSplit>(in_im + u, laneIn);
+    Scatter<V, kSplit>(aRe + (k - 1), N, a);
+    Scatter<V, kSplit>(aIm + (k - 1), N, b);
+    sumRe += a;
+    sumIm += b;
+  }
+  Scatter<V, kSplit>(out_re, laneOut, sumRe);
+  Scatter<V, kSplit>(out_im, laneOut, sumIm);
+  const FftPlan* sub = factor->raderPlan;
+  for (int l = 0; l < W; ++l) {
+    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
+    if (ExecuteComplexFft(sub, aRe + o, aIm + o, yRe + o, yIm + o, 1, 1, N) !=
+        kSuccess) {
+      return kNoMemory;
+    }
+  }
+  // The conjugate of K[q] Y[q], lane after lane, vectors along q.
+  const double* kRe = factor->raderKernelRe;
+  const double* kIm = factor->raderKernelIm;
+  for (int l = 0; l < W; ++l) {
+    double* re = yRe + static_cast<std::ptrdiff_t>(l) * N;
+    double* im = yIm + static_cast<std::ptrdiff_t>(l) * N;
+    std::int32_t q = 0;
+    for (; q + W <= N; q += W) {
+      const V kr = LoadU<V>(kRe + q);
+      const V ki = LoadU<V>(kIm + q);
+      const V r = LoadU<V>(re + q);
+      const V i = LoadU<V>(im + q);
+      StoreU<V>(re + q, kr * r - ki * i);
+      StoreU<V>(im + q, -(r * ki) - kr * i);
+    }
+    for (; q < N; ++q) {
+      const double r = re[q];
+      const double i = im[q];
+      re[q] = kRe[q] * r - kIm[q] * i;
+      im[q] = -(r * kIm[q]) - kRe[q] * i;
+    }
+  }
+  for (int l = 0; l < W; ++l) {
+    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
+    if (ExecuteComplexFft(sub, yRe + o, yIm + o, aRe + o, aIm + o, 1, 1, N) !=
+        kSuccess) {
+      return kNoMemory;
+    }
+  }
+  const std::int32_t* powers = factor->raderPowers;
+  for (std::int32_t k = 1; k < p; ++k) {
+    const std::ptrdiff_t t = powers[k] * os;
+    const V a = Gather<V, kSplit>(aRe + (k - 1), N);
+    const V b = Gather<V, kSplit>(aIm + (k - 1), N);
+    Scatter<V, kSplit>(out_re + t, laneOut, a + x0re);
+    Scatter<V, kSplit>(out_im + t, laneOut, x0im - b);
+  }
+  return kSuccess;
+}
+
+// The largest direct prime (the primes below 50 without a codelet: 23, 47).
+constexpr std::int32_t kLargestDirectPrime = 47;
+
+// DirectComplexDft over W columns at once, one per lane of V, from the
+// values x_j = (xr[j], xi[j]) of every lane: bin k of lane l goes to
+// out_re[l laneOut + k out_stride].  Two bins' sums run side by side; each
+// keeps the operations of DirectComplexDft in its order.
+template <typename V>
+QEN_PRIME_INLINE void DirectLanes(std::int32_t p, const V* xr, const V* xi,
+                                  double* out_re, double* out_im,
+                                  std::ptrdiff_t laneOut, std::ptrdiff_t os,
+                                  const double* rootCos,
+                                  const double* rootSin) {
+  const std::int32_t h = (p - 1) / 2;
+  V sr[kLargestDirectPrime / 2], dr[kLargestDirectPrime / 2];
+  V di[kLargestDirectPrime / 2], si[kLargestDirectPrime / 2];
+  for (std::int32_t j = 0; j < h; ++j) {
+    const std::int32_t a = j + 1;
+    const std::int32_t b = p - 1 - j;
+    sr[j] = xr[a] + xr[b];
+    dr[j] = xr[a] - xr[b];
+    di[j] = xi[a] - xi[b];
+    si[j] = xi[a] + xi[b];
+  }
+  std::int32_t k = 1;
+  for (; k + 1 <= h; k += 2) {
+    V reLow0 = xr[0], imLow0 = xi[0], reHigh0 = xr[0], imHigh0 = xi[0];
+    V reLow1 = xr[0], imLow1 = xi[0], reHigh1 = xr[0], imHigh1 = xi[0];
+    std::int32_t t0 = k;
+    std::int32_t t1 = k + 1;
+    for (std::int32_t j = 0; j < h; ++j) {
+      const double c0 = rootCos[t0], s0 = rootSin[t0];
+      const double c1 = rootCos[t1], s1 = rootSin[t1];
+      reLow0 += sr[j] * c0 - di[j] * s0;
+      imLow0 += si[j] * c0 + dr[j] * s0;
+      reHigh0 += sr[j] * c0 + di[j] * s0;
+      imHigh0 += si[j] * c0 - dr[j] * s0;
+      reLow1 += sr[j] * c1 - di[j] * s1;
+      imLow1 += si[j] * c1 + dr[j] * s1;
+      reHigh1 += sr[j] * c1 + di[j] * s1;
+      imHigh1 += si[j] * c1 - dr[j] * s1;
+      t0 += k;
+      if (t0 >= p) t0 -= p;
+      t1 += k + 1;
+      if (t1 >= p) t1 -= p;
+    }
+    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow0);
+    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow0);
+    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh0);
+    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh0);
+    Scatter<V, kSplit>(out_re + (k + 1) * os, laneOut, reLow1);
+    Scatter<V, kSplit>(out_im + (k + 1) * os, laneOut, imLow1);
+    Scatter<V, kSplit>(out_re + (p - k - 1) * os, laneOut, reHigh1);
+    Scatter<V, kSplit>(out_im + (p - k - 1) * os, laneOut, imHigh1);
+  }
+  for (; k <= h; ++k) {
+    V reLow = xr[0], imLow = xi[0], reHigh = xr[0], imHigh = xi[0];
+    std::int32_t t = k;
+    for (std::int32_t j = 0; j < h; ++j) {
+      const double c = rootCos[t], sn = rootSin[t];
+      reLow += sr[j] * c - di[j] * sn;
+      imLow += si[j] * c + dr[j] * sn;
+      reHigh += sr[j] * c + di[j] * sn;
+      imHigh += si[j] * c - dr[j] * sn;
+      t += k;
+      if (t >= p) t -= p;
+    }
+    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow);
+    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow);
+    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh);
+    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh);
+  }
+  V sumRe = xr[0];
+  V sumIm = xi[0];
+  for (std::int32_t j = 0; j < h; ++j) {
+    sumRe += sr[j];
+    sumIm += si[j];
+  }
+  Scatter<V, kSplit>(out_re, laneOut, sumRe);
+  Scatter<V, kSplit>(out_im, laneOut, sumIm);
+}
+
+// Row k >= 1 of columns j0 .. j0+W-1 (j0 >= 1) of a prime twiddle pass,
+// rows d apart, times the column's stage twiddle with the operations of
+// PrimeTwiddlePass; twCos points at column j0's twiddles.
+template <typename V>
+QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
+                                   const double* im, std::ptrdiff_t s,
+                                   std::ptrdiff_t d, const double* twCos,
+                                   const double* twSin, std::int32_t k,
+                                   V* xr, V* xi) {
+  const V x = Gather<V, kSplit>(re + k * d, s);
+  const V y = Gather<V, kSplit>(im + k * d, s);
+  const V c = Gather<V, kSplit>(twCos + (k - 1), p - 1);
+  const V sn = Gather<V, kSplit>(twSin + (k - 1), p - 1);
+  *xr = c * x - sn * y;
+  *xi = x * sn + c * y;
+}
+
+// The prime passes over blocks of W columns, W = the lanes of V; each
+// returns through *done the first column not done.  work: RaderWork<V>.
+template <typename V>
+constexpr std::int64_t RaderWork(std::int32_t p) {
+  return (4 * static_cast<std::int64_t>(p - 1) + 2 * p) * kLanes<V>;
+}
+
+template <typename V>
+QEN_PRIME_INLINE StatusCode PrimeFirstBlocks(
+    bool rader, std::int32_t q, const double* in_re, const double* in_im,
+    double* out_re, double* out_im, const FftFactorData* factor,
+    std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany, double* work,
+    std::int32_t* done) {
+  constexpr int W = kLanes<V>;
+  const std::ptrdiff_t columnStride = is * howmany;
+  const std::ptrdiff_t laneOut = static_cast<std::ptrdiff_t>(q) * os;
+  std::int32_t t = 0;
+  StatusCode status = kSuccess;
+  for (; t + W <= howmany && status == kSuccess; t += W) {
+    const double* xRe = in_re + t * is;
+    const double* xIm = in_im + t * is;
+    double* yRe = out_re + t * laneOut;
+    double* yIm = out_im + t * laneOut;
+    if (rader) {
+      status = RaderColumns<V>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
+                               laneOut, os, work);
+    } else {
+      V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
+      xr[0] = Gather<V, kSplit>(xRe, is);
+      xi[0] = Gather<V, kSplit>(xIm, is);
+      for (std::int32_t j = 1; j < q; ++j) {
+        xr[j] = Gather<V, kSplit>(xRe + j * columnStride, is);
+        xi[j] = Gather<V, kSplit>(xIm + j * columnStride, is);
+      }
+      DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, os, factor->rootCos,
+                     factor->rootSin);
+    }
+  }
+  *done = t;
+  return status;
+}
+
+template <typename V>
+QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(
+    bool rader, std::int32_t p, double* re, double* im,
+    const FftFactorData* factor, std::ptrdiff_t s, std::int32_t m,
+    double* work, std::int32_t* done) {
+  constexpr int W = kLanes<V>;
+  const std::ptrdiff_t d = s * m;
+  // Rader: the twiddled columns, lane after lane, then RaderColumns' work.
+  double* bufRe = work;
+  double* bufIm = work + static_cast<std::ptrdiff_t>(p) * W;
+  double* raderWork = work + 2 * static_cast<std::ptrdiff_t>(p) * W;
+  std::int32_t j = 1;
+  StatusCode status = kSuccess;
+  for (; j + W <= m && status == kSuccess; j += W) {
+    double* colRe = re + j * s;
+    double* colIm = im + j * s;
+    const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
+    const double* twCos = factor->twiddleCos + w;
+    const double* twSin = factor->twiddleSin + w;
+    if (rader) {
+      Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, s));
+      Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, s));
+      for (std::int32_t k = 1; k < p; ++k) {
+        V xr, xi;
+        TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr, &xi);
+        Scatter<V, kSplit>(bufRe + k, p, xr);
+        Scatter<V, kSplit>(bufIm + k, p, xi);
+      }
+      status = RaderColumns<V>(p, bufRe, bufIm, colRe, colIm, factor, p, 1, s,
+                               d, raderWork);
+    } else {
+      V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
+      xr[0] = Gather<V, kSplit>(colRe, s);
+      xi[0] = Gather<V, kSplit>(colIm, s);
+      for (std::int32_t k = 1; k < p; ++k) {
+        TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k],
+                        &xi[k]);
+      }
+      DirectLanes<V>(p, xr, xi, colRe, colIm, s, d, factor->rootCos,
+                     factor->rootSin);
+    }
+  }
+  *done = j;
+  return status;
+}
+
+#define QEN_PRIME_BLOCKS(suffix, attr, V)                                     \
+  attr StatusCode PrimeFirstBlocks##suffix(                                   \
+      bool rader, std::int32_t q, const double* in_re, const double* in_im,   \
+      double* out_re, double* out_im, const FftFactorData* factor,            \
+      std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany,             \
+      double* work, std::int32_t* done) {                                     \
+    return PrimeFirstBlocks<V>(rader, q, in_re, in_im, out_re, out_im, factor, \
+                               is, os, howmany, work, done);                  \
+  }                                                                           \
+  attr StatusCode PrimeTwiddleBlocks##suffix(                                 \
+      bool rader, std::int32_t p, double* re, double* im,                     \
+      const FftFactorData* factor, std::ptrdiff_t s, std::int32_t m,          \
+      double* work, std::int32_t* done) {                                     \
+    return PrimeTwiddleBlocks<V>(rader, p, re, im, factor, s, m, work, done); \
+  }
+QEN_PRIME_BLOCKS(Sse2, , Lane2)
+QEN_PRIME_BLOCKS(Avx2, __attribute__((target("avx2"))), Lane4)
+#undef QEN_PRIME_BLOCKS
+
+// The lanes of the level's blocks (1: no blocks).
+int PrimeLanes(FftCpuLevel level) {
+  return level == FftCpuLevel::Avx2 ? 4 : level == FftCpuLevel::Sse2 ? 2 : 1;
+}
+
+// The level set by a test, or -1.
+std::atomic<int> primePassLevelOverride{-1};
+
 // One prime DFT of either kind; the direct one cannot fail.
 template <bool kRader>
 StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
@@ -267,23 +589,40 @@ StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
   }
 }
 
+// Blocks of columns by lanes where the level has them and there are enough
+// columns (direct primes up to kLargestDirectPrime), then one at a time.
 template <bool kRader>
 StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
                           const double* in_im, double* out_re, double* out_im,
                           const FftFactorData* factor, std::int32_t in_stride,
                           std::int32_t out_stride, std::int32_t howmany) {
-  double* block = nullptr;
-  if (AllocateArray(&block, 2 * static_cast<std::int64_t>(q)) != kSuccess) {
-    return kNoMemory;
-  }
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
+  const FftCpuLevel level = PrimePassLevel();
+  const int lanes = PrimeLanes(level);
+  const bool byLanes =
+      lanes > 1 && howmany >= lanes && (kRader || q <= kLargestDirectPrime);
+  const std::int64_t size = byLanes && kRader
+                                ? RaderWork<Lane4>(q)
+                                : 2 * static_cast<std::int64_t>(q);
+  double* block = nullptr;
+  if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
+  StatusCode status = kSuccess;
+  std::int32_t t = 0;
+  if (byLanes) {
+    status = level == FftCpuLevel::Avx2
+                 ? PrimeFirstBlocksAvx2(kRader, q, in_re, in_im, out_re,
+                                        out_im, factor, is, os, howmany, block,
+                                        &t)
+                 : PrimeFirstBlocksSse2(kRader, q, in_re, in_im, out_re,
+                                        out_im, factor, is, os, howmany, block,
+                                        &t);
+  }
   // (q-1) in_stride howmany stays within the 32-bit extent that the FFT
   // driver has checked.
   const std::int32_t columnStride =
       static_cast<std::int32_t>(is * static_cast<std::ptrdiff_t>(howmany));
-  StatusCode status = kSuccess;
-  for (std::int32_t t = 0; t < howmany && status == kSuccess; ++t) {
+  for (; t < howmany && status == kSuccess; ++t) {
     status = PrimeDft<kRader>(q, in_re + t * is, in_im + t * is,
                               out_re + static_cast<std::ptrdiff_t>(t) * q * os,
                               out_im + static_cast<std::ptrdiff_t>(t) * q * os,
@@ -298,10 +637,15 @@ template <bool kRader>
 StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
                             const FftFactorData* factor, std::int32_t stride,
                             std::int32_t m) {
+  const FftCpuLevel level = PrimePassLevel();
+  const int lanes = PrimeLanes(level);
+  const bool byLanes =
+      lanes > 1 && m - 1 >= lanes && (kRader || p <= kLargestDirectPrime);
+  const std::int64_t size = byLanes && kRader
+                                ? RaderWork<Lane4>(p)
+                                : 4 * static_cast<std::int64_t>(p);
   double* block = nullptr;
-  if (AllocateArray(&block, 4 * static_cast<std::int64_t>(p)) != kSuccess) {
-    return kNoMemory;
-  }
+  if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   double* workA = block;
   double* workB = block + p;
   double* bufRe = block + 2 * static_cast<std::ptrdiff_t>(p);
@@ -311,9 +655,19 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
   const std::int32_t rowStride = static_cast<std::int32_t>(d);
   StatusCode status = PrimeDft<kRader>(p, re, im, re, im, factor, rowStride,
                                        rowStride, workA, workB);
-  const double* twCos = factor->twiddleCos;
-  const double* twSin = factor->twiddleSin;
-  for (std::int32_t j = 1; j < m && status == kSuccess; ++j) {
+  std::int32_t j = 1;
+  if (byLanes && status == kSuccess) {
+    status = level == FftCpuLevel::Avx2
+                 ? PrimeTwiddleBlocksAvx2(kRader, p, re, im, factor, s, m,
+                                          block, &j)
+                 : PrimeTwiddleBlocksSse2(kRader, p, re, im, factor, s, m,
+                                          block, &j);
+  }
+  const double* twCos =
+      factor->twiddleCos + static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
+  const double* twSin =
+      factor->twiddleSin + static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
+  for (; j < m && status == kSuccess; ++j) {
     double* colRe = re + j * s;
     double* colIm = im + j * s;
     bufRe[0] = colRe[0];
@@ -334,6 +688,23 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
 }
 
 }  // namespace
+
+FftCpuLevel PrimePassLevel() {
+  const int level = primePassLevelOverride.load(std::memory_order_relaxed);
+  return level < 0 ? SelectedFftCpuLevel() : static_cast<FftCpuLevel>(level);
+}
+
+#ifdef QEN_TEST_SEAMS
+namespace testing {
+void SetPrimePassLevel(FftCpuLevel level) {
+  primePassLevelOverride.store(static_cast<int>(level),
+                               std::memory_order_relaxed);
+}
+void ResetPrimePassLevel() {
+  primePassLevelOverride.store(-1, std::memory_order_relaxed);
+}
+}  // namespace testing
+#endif
 
 StatusCode DirectComplexFirstPass(std::int32_t q, const double* in_re,
                                   const double* in_im, double* out_re,

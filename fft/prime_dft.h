@@ -57,6 +57,19 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
 
 // ---- Passes -------------------------------------------------------------------
 
+// The instruction set at which the prime passes run their multi-column
+// forms: SelectedFftCpuLevel(), or the level a test has set.  Every level
+// gives the bits of the scalar one.
+FftCpuLevel PrimePassLevel();
+#ifdef QEN_TEST_SEAMS
+namespace testing {
+// Sets the level PrimePassLevel() returns (a level the CPU supports);
+// ResetPrimePassLevel() goes back to SelectedFftCpuLevel().
+void SetPrimePassLevel(FftCpuLevel level);
+void ResetPrimePassLevel();
+}  // namespace testing
+#endif
+
 // A complex first pass of radix q (passes.h) for a prime factor: one scratch
 // block per call; 0, or -20001 when the scratch (or a nested transform)
 // fails.

@@ -35,6 +35,27 @@ StatusCode RunRealFirstPass(const FftPlan* plan, std::int32_t index,
   return kSuccess;
 }
 
+// The real twiddle pass of the factor at `index` on the m columns of `out`.
+StatusCode RunRealTwiddlePass(const FftPlan* plan, std::int32_t index,
+                              double* out, std::ptrdiff_t out_stride,
+                              std::int64_t m) {
+  const std::int32_t p = plan->factors[index];
+  const FftFactorData* data = plan->factorData[index];
+  const std::int32_t os = static_cast<std::int32_t>(out_stride);
+  const std::int32_t columns = static_cast<std::int32_t>(m);
+  switch (plan->kinds[index]) {
+    case FftFactorKind::CodeletRadix:
+      plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin, os,
+                                   columns);
+      return kSuccess;
+    case FftFactorKind::DirectPrime:
+      return DirectRealTwiddlePass(p, out, data, os, columns);
+    case FftFactorKind::RaderPrime:
+      return RaderRealTwiddlePass(p, out, data, os, columns);
+  }
+  return kSuccess;
+}
+
 // The stage of the factor at `index` on a sub-transform of length L.
 StatusCode RealFftStage(std::int64_t L, const FftPlan* plan, std::int32_t index,
                         const double* in, double* out, std::ptrdiff_t in_stride,
@@ -54,20 +75,68 @@ StatusCode RealFftStage(std::int64_t L, const FftPlan* plan, std::int32_t index,
       if (status < 0) return status;
     }
   }
-  const FftFactorData* data = plan->factorData[index];
-  const std::int32_t os = static_cast<std::int32_t>(out_stride);
-  const std::int32_t columns = static_cast<std::int32_t>(m);
-  switch (plan->kinds[index]) {
-    case FftFactorKind::CodeletRadix:
-      plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin, os,
-                                   columns);
-      return status;
-    case FftFactorKind::DirectPrime:
-      return DirectRealTwiddlePass(p, out, data, os, columns);
-    case FftFactorKind::RaderPrime:
-      return RaderRealTwiddlePass(p, out, data, os, columns);
+  const StatusCode pass = RunRealTwiddlePass(plan, index, out, out_stride, m);
+  return plan->kinds[index] == FftFactorKind::CodeletRadix ? status : pass;
+}
+
+// The same stage with every first pass below it done already: only the
+// twiddle passes, in the order of RealFftStage.
+StatusCode RealTwiddleStages(std::int64_t L, const FftPlan* plan,
+                             std::int32_t index, double* out,
+                             std::ptrdiff_t out_stride) {
+  const std::int32_t p = plan->factors[index];
+  const std::int64_t m = L / p;
+  if (index < plan->factorCount - 2) {
+    for (std::int32_t r = 0; r < p; ++r) {
+      const StatusCode status =
+          RealTwiddleStages(m, plan, index + 1, out + r * m * out_stride,
+                            out_stride);
+      if (status < 0) return status;
+    }
   }
-  return status;
+  return RunRealTwiddlePass(plan, index, out, out_stride, m);
+}
+
+// The first passes of all the sub-transforms of RealFftStage as one scatter
+// pass.  With the last factor R and N = n/R columns, the leaf first pass
+// that RealFftStage reaches through the digits r_i < p_i of the factors
+// p_0 .. p_(c-2) before it transforms column
+// u = r_0 + p_0 (r_1 + p_1 (r_2 + ...)), which reads in[(u + N j) in_stride],
+// into the block at position r_0 p_1 .. p_(c-2) + r_1 p_2 .. p_(c-2) + ...
+// + r_(c-2) (times R): the digits in reverse order.
+void RunScatterFirstPass(const FftPlan* plan, const double* in, double* out,
+                         std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                         std::int64_t n) {
+  const std::int32_t last = plan->factorCount - 1;
+  const std::int64_t r = plan->factors[last];
+  const std::int64_t columns = n / r;
+  std::int64_t weight[kFftMaxFactors];
+  std::int32_t digit[kFftMaxFactors];
+  weight[last - 1] = 1;
+  for (std::int32_t i = last - 1; i > 0; --i) {
+    weight[i - 1] = weight[i] * plan->factors[i];
+  }
+  for (std::int32_t i = 0; i < last; ++i) digit[i] = 0;
+  const RealScatterFirstPass pass = plan->realScatterFirstPass[last];
+  constexpr std::int64_t kChunk = 256;
+  std::ptrdiff_t blocks[kChunk];
+  std::int64_t position = 0;
+  for (std::int64_t u0 = 0; u0 < columns; u0 += kChunk) {
+    const std::int64_t count =
+        columns - u0 < kChunk ? columns - u0 : kChunk;
+    for (std::int64_t c = 0; c < count; ++c) {
+      blocks[c] = position * r * out_stride;
+      // The next column: add one to the digits, r_0 first.
+      for (std::int32_t i = 0; i < last; ++i) {
+        position += weight[i];
+        if (++digit[i] < plan->factors[i]) break;
+        digit[i] = 0;
+        position -= plan->factors[i] * weight[i];
+      }
+    }
+    pass(in + u0 * in_stride, out, in_stride, columns * in_stride, out_stride,
+         blocks, static_cast<std::int32_t>(count));
+  }
 }
 
 // The passes index with 32-bit strides: the farthest element of either
@@ -104,7 +173,13 @@ StatusCode ExecuteRealFft(const FftPlan* plan, const double* in, double* out,
     out[0] = in[0];
     return kSuccess;
   }
-  if (plan->factorCount != 1) {
+  const std::int32_t last = plan->factorCount - 1;
+  if (last > 0 && plan->kinds[last] == FftFactorKind::CodeletRadix &&
+      plan->realScatterFirstPass[last] != nullptr) {
+    RunScatterFirstPass(plan, in, out, in_stride, out_stride, n);
+    return RealTwiddleStages(n, plan, 0, out, out_stride);
+  }
+  if (last > 0) {
     return RealFftStage(n, plan, 0, in, out, in_stride, out_stride);
   }
   return RunRealFirstPass(plan, 0, in, out, in_stride, out_stride, 1);

@@ -11,7 +11,9 @@
 #include <cstddef>
 
 #include "fft/codelets/complex_codelets.h"
+#include "fft/codelets/real_codelet_bodies.h"
 #include "fft/codelets/real_codelets.h"
+#include "fft/real_pass_bodies.h"
 
 namespace qen {
 namespace {
@@ -80,27 +82,6 @@ void PairColumnButterfly(double* columnJ, double* columnMinusJ,
   LoadPairColumn<R>(columnJ, columnMinusJ, cosColumn, sinColumn, rd, bRe, bIm);
   kCodelet(bRe, bIm, bRe, bIm, 1, 1);
   WritePairColumn<R>(columnJ, columnMinusJ, rd, bRe, bIm);
-}
-
-// Radix 4 written out: the radix-4 butterfly on (a_0, t_1, t_2, t_3).
-void PairColumnButterfly4(double* columnJ, double* columnMinusJ,
-                          const double* cosColumn, const double* sinColumn,
-                          std::int32_t rowDistance) {
-  const std::ptrdiff_t rd = rowDistance;
-  double bRe[4];
-  double bIm[4];
-  LoadPairColumn<4>(columnJ, columnMinusJ, cosColumn, sinColumn, rd, bRe, bIm);
-  const double pr = bRe[0] + bRe[2];
-  const double pi = bIm[0] + bIm[2];
-  const double qr = bRe[0] - bRe[2];
-  const double qi = bIm[0] - bIm[2];
-  const double ur = bRe[1] + bRe[3];
-  const double ui = bIm[1] + bIm[3];
-  const double vr = bRe[1] - bRe[3];
-  const double vi = bIm[1] - bIm[3];
-  const double yRe[4] = {pr + ur, qr + vi, pr - ur, qr - vi};
-  const double yIm[4] = {pi + ui, qi - vr, pi - ui, qi + vr};
-  WritePairColumn<4>(columnJ, columnMinusJ, rd, yRe, yIm);
 }
 
 // ---- Middle-column codelets -------------------------------------------------
@@ -188,6 +169,63 @@ void MiddleColumnCodelet5(double* column, const double* cosColumn,
   column[4 * rd] = si;
 }
 
+// Radix 2: w(m/2, 1) = -i, so bin m/2 is c_0 - i c_1.
+void MiddleColumnCodelet2(double* column, const double*, const double*,
+                          std::int32_t rowDistance) {
+  column[rowDistance] = -column[rowDistance];
+}
+
+// The radix-3 constants: -1.5 and sqrt(3)/2.
+constexpr double kMiddle3Constants[2] = {-1.5, 0.8660254037844386};
+
+void MiddleColumnCodelet3(double* column, const double* cosColumn,
+                          const double* sinColumn, std::int32_t rowDistance) {
+  const double kHalf3 = kMiddle3Constants[0];
+  const double kSqrt3 = kMiddle3Constants[1];
+  const std::ptrdiff_t d = rowDistance;
+  const double c0 = column[0];
+  const double c1 = column[d];
+  const double c2 = column[2 * d];
+  const double t1r = cosColumn[0] * c1;
+  const double t1i = sinColumn[0] * c1;
+  const double t2r = cosColumn[1] * c2;
+  const double t2i = sinColumn[1] * c2;
+  const double sr = t1r + t2r;
+  const double si = t1i + t2i;
+  const double y0 = c0 + sr;
+  column[0] = y0;
+  column[d] = y0 + kHalf3 * sr + kSqrt3 * (t1i - t2i);
+  column[2 * d] = si;
+}
+
+// The middle column of each radix with a pair body.
+template <std::int32_t R>
+void MiddleColumn(double* column, const double* cosColumn,
+                  const double* sinColumn, std::int32_t rowDistance) {
+  if constexpr (R == 2) {
+    MiddleColumnCodelet2(column, cosColumn, sinColumn, rowDistance);
+  } else if constexpr (R == 3) {
+    MiddleColumnCodelet3(column, cosColumn, sinColumn, rowDistance);
+  } else if constexpr (R == 4) {
+    MiddleColumnCodelet4(column, cosColumn, sinColumn, rowDistance);
+  } else if constexpr (R == 5) {
+    MiddleColumnCodelet5(column, cosColumn, sinColumn, rowDistance);
+  } else if constexpr (R == 8) {
+    MiddleColumnCodelet<8, ComplexCodelet8>(column, cosColumn, sinColumn,
+                                            rowDistance);
+  } else if constexpr (R == 10) {
+    MiddleColumnCodelet<10, ComplexCodelet10>(column, cosColumn, sinColumn,
+                                              rowDistance);
+  } else if constexpr (R == 16) {
+    MiddleColumnCodelet<16, ComplexCodelet16>(column, cosColumn, sinColumn,
+                                              rowDistance);
+  } else {
+    static_assert(R == 32);
+    MiddleColumnCodelet<32, ComplexCodelet32>(column, cosColumn, sinColumn,
+                                              rowDistance);
+  }
+}
+
 // ---- General pass -----------------------------------------------------------
 
 using PairColumnStep = void (*)(double* columnJ, double* columnMinusJ,
@@ -219,151 +257,47 @@ void GeneralRealTwiddlePass(double* data, const double* twiddleCos,
 
 }  // namespace
 
-// ---- Radices written out ----------------------------------------------------
+// ---- Radices with a pair body ----------------------------------------------
 
-void RealTwiddlePass2(double* data, const double* twiddleCos,
-                      const double* twiddleSin, std::int32_t stride,
-                      std::int32_t m) {
+template <std::int32_t R>
+void RealTwiddleEdgeColumns(double* data, const double* twiddleCos,
+                            const double* twiddleSin, std::int32_t stride,
+                            std::int32_t m) {
   const std::ptrdiff_t s = stride;
-  const std::ptrdiff_t d = s * m;
-  const double a = data[0];
-  const double b = data[d];
-  data[0] = a + b;
-  data[d] = a - b;
-  for (std::ptrdiff_t j = 1; j <= (m - 1) / 2; ++j) {
-    double* columnJ = data + j * s;
-    double* columnMinusJ = data + (m - j) * s;
-    const double ar = columnJ[0];
-    const double ai = columnMinusJ[0];
-    const Complex t = Twiddle(twiddleCos[j - 1], twiddleSin[j - 1], columnJ[d],
-                              columnMinusJ[d]);
-    columnJ[0] = ar + t.re;
-    columnMinusJ[0] = ar - t.re;
-    columnJ[d] = t.im - ai;
-    columnMinusJ[d] = ai + t.im;
-  }
-  // Middle column: w(m/2, 1) = -i, so bin m/2 is c_0 - i c_1.
-  if (m % 2 == 0) {
-    double* column = data + (m / 2) * s;
-    column[d] = -column[d];
-  }
-}
-
-namespace {
-// The radix-3 constants: -1.5 and sqrt(3)/2, and the negated sqrt(3)/2.
-constexpr double kPass3Constants[3] = {-1.5, 0.8660254037844386,
-                                       -0.8660254037844386};
-}  // namespace
-
-void RealTwiddlePass3(double* data, const double* twiddleCos,
-                      const double* twiddleSin, std::int32_t stride,
-                      std::int32_t m) {
-  const double kHalf3 = kPass3Constants[0];
-  const double kSqrt3 = kPass3Constants[1];
-  const double kMinusSqrt3 = kPass3Constants[2];
-  const std::ptrdiff_t s = stride;
-  const std::ptrdiff_t d = s * m;
-  {
-    const double t = data[d] + data[2 * d];
-    const double y0 = data[0] + t;
-    const double x2 = data[2 * d];
-    const double x1 = data[d];
-    data[0] = y0;
-    data[d] = y0 + kHalf3 * t;
-    data[2 * d] = (x2 - x1) * kSqrt3;
-  }
-  const double* cosColumn = twiddleCos;
-  const double* sinColumn = twiddleSin;
-  for (std::ptrdiff_t j = 1; j <= (m - 1) / 2; ++j) {
-    double* cj = data + j * s;
-    double* cmj = data + (m - j) * s;
-    const double a0r = cj[0];
-    const double a0i = cmj[0];
-    const Complex t1 = Twiddle(cosColumn[0], sinColumn[0], cj[d], cmj[d]);
-    const Complex t2 =
-        Twiddle(cosColumn[1], sinColumn[1], cj[2 * d], cmj[2 * d]);
-    const double sr = t1.re + t2.re;
-    const double si = t1.im + t2.im;
-    const double dr = t1.re - t2.re;
-    const double di = t1.im - t2.im;
-    const double y0r = a0r + sr;
-    const double y0i = a0i + si;
-    const double pr = y0r + kHalf3 * sr;
-    const double pi = y0i + kHalf3 * si;
-    const double y1r = pr + kSqrt3 * di;
-    const double y1i = pi + kMinusSqrt3 * dr;
-    const double y2r = pr + kMinusSqrt3 * di;
-    const double y2i = pi + kSqrt3 * dr;
-    cj[0] = y0r;
-    cmj[2 * d] = y0i;
-    cj[d] = y1r;
-    cmj[d] = y1i;
-    cmj[0] = y2r;
-    cj[2 * d] = -y2i;
-    cosColumn += 2;
-    sinColumn += 2;
-  }
-  if (m % 2 == 0) {
-    double* column = data + (m / 2) * s;
-    const double c0 = column[0];
-    const double c1 = column[d];
-    const double c2 = column[2 * d];
-    const double t1r = cosColumn[0] * c1;
-    const double t1i = sinColumn[0] * c1;
-    const double t2r = cosColumn[1] * c2;
-    const double t2i = sinColumn[1] * c2;
-    const double sr = t1r + t2r;
-    const double si = t1i + t2i;
-    const double y0 = c0 + sr;
-    column[0] = y0;
-    column[d] = y0 + kHalf3 * sr + kSqrt3 * (t1i - t2i);
-    column[2 * d] = si;
-  }
-}
-
-void RealTwiddlePass4(double* data, const double* twiddleCos,
-                      const double* twiddleSin, std::int32_t stride,
-                      std::int32_t m) {
-  GeneralRealTwiddlePass<4, RealCodelet4, PairColumnButterfly4,
-                         MiddleColumnCodelet4>(data, twiddleCos, twiddleSin,
-                                               stride, m);
-}
-
-void RealTwiddlePass5(double* data, const double* twiddleCos,
-                      const double* twiddleSin, std::int32_t stride,
-                      std::int32_t m) {
-  GeneralRealTwiddlePass<5, RealCodelet5,
-                         PairColumnButterfly<5, ComplexCodelet5>,
-                         MiddleColumnCodelet5>(data, twiddleCos, twiddleSin,
-                                               stride, m);
-}
-
-// Radix 10 combines its pair columns inside the pass itself.
-void RealTwiddlePass10(double* data, const double* twiddleCos,
-                       const double* twiddleSin, std::int32_t stride,
-                       std::int32_t m) {
-  const std::ptrdiff_t s = stride;
+  // (r-1) d lies within the extent that the driver checked.
   const std::int32_t d = static_cast<std::int32_t>(s * m);
-  RealCodelet10(data, data, d, d);
-  const double* cosColumn = twiddleCos;
-  const double* sinColumn = twiddleSin;
-  double bRe[10];
-  double bIm[10];
-  for (std::ptrdiff_t j = 1; j <= (m - 1) / 2; ++j) {
-    double* columnJ = data + j * s;
-    double* columnMinusJ = data + (m - j) * s;
-    LoadPairColumn<10>(columnJ, columnMinusJ, cosColumn, sinColumn, d, bRe,
-                       bIm);
-    ComplexCodelet10(bRe, bIm, bRe, bIm, 1, 1);
-    WritePairColumn<10>(columnJ, columnMinusJ, d, bRe, bIm);
-    cosColumn += 9;
-    sinColumn += 9;
+  {
+    double x[R], y[R];
+    for (std::ptrdiff_t k = 0; k < R; ++k) x[k] = data[k * d];
+    real_body::RealDft<R>(x, y);
+    for (std::ptrdiff_t k = 0; k < R; ++k) data[k * d] = y[k];
   }
   if (m % 2 == 0) {
-    MiddleColumnCodelet<10, ComplexCodelet10>(data + (m / 2) * s, cosColumn,
-                                              sinColumn, d);
+    const std::ptrdiff_t w = (static_cast<std::ptrdiff_t>(m) / 2 - 1) * (R - 1);
+    MiddleColumn<R>(data + (m / 2) * s, twiddleCos + w, twiddleSin + w, d);
   }
 }
+
+#define QEN_REAL_TWIDDLE_PASS(r)                                             \
+  template void RealTwiddleEdgeColumns<r>(double*, const double*,            \
+                                          const double*, std::int32_t,       \
+                                          std::int32_t);                     \
+  void RealTwiddlePass##r(double* data, const double* twiddleCos,            \
+                          const double* twiddleSin, std::int32_t stride,     \
+                          std::int32_t m) {                                  \
+    RealTwiddleEdgeColumns<r>(data, twiddleCos, twiddleSin, stride, m);      \
+    real_pass::PairColumns<r, double>(data, twiddleCos, twiddleSin, stride,  \
+                                      m);                                    \
+  }
+QEN_REAL_TWIDDLE_PASS(2)
+QEN_REAL_TWIDDLE_PASS(3)
+QEN_REAL_TWIDDLE_PASS(4)
+QEN_REAL_TWIDDLE_PASS(5)
+QEN_REAL_TWIDDLE_PASS(8)
+QEN_REAL_TWIDDLE_PASS(10)
+QEN_REAL_TWIDDLE_PASS(16)
+QEN_REAL_TWIDDLE_PASS(32)
+#undef QEN_REAL_TWIDDLE_PASS
 
 // ---- Radices with the general member ----------------------------------------
 
@@ -377,18 +311,15 @@ void RealTwiddlePass10(double* data, const double* twiddleCos,
         data, twiddleCos, twiddleSin, stride, m);                            \
   }
 QEN_REAL_TWIDDLE_PASS(7)
-QEN_REAL_TWIDDLE_PASS(8)
 QEN_REAL_TWIDDLE_PASS(9)
 QEN_REAL_TWIDDLE_PASS(11)
 QEN_REAL_TWIDDLE_PASS(13)
 QEN_REAL_TWIDDLE_PASS(14)
-QEN_REAL_TWIDDLE_PASS(16)
 QEN_REAL_TWIDDLE_PASS(17)
 QEN_REAL_TWIDDLE_PASS(18)
 QEN_REAL_TWIDDLE_PASS(19)
 QEN_REAL_TWIDDLE_PASS(29)
 QEN_REAL_TWIDDLE_PASS(31)
-QEN_REAL_TWIDDLE_PASS(32)
 QEN_REAL_TWIDDLE_PASS(37)
 QEN_REAL_TWIDDLE_PASS(41)
 QEN_REAL_TWIDDLE_PASS(43)

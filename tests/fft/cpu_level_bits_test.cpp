@@ -2,10 +2,13 @@
 // them, give at the CPU level of this process exactly the bits of the scalar
 // passes.  CTest runs this suite once per level, with QEN_CPU_FEATURES set to
 // "scalar", "sse2" and "avx2" (see cpu_levels.cmake), and once more at the
-// best level the CPU has.  The reference is the scalar run itself, stored as
-// one hash per length and call form in data/fft_level_bits.txt (written by
-// data/make_fft_level_bits.py), so it does not depend on the level of the
-// process that compares with it.
+// best level the CPU has.  The reference is a scalar run, stored as one hash
+// per length and call form, so it does not depend on the level of the
+// process that compares with it: for the sse2 and avx2 runs the scalar run of
+// the same build on the same machine (plan tables use the C library's sine,
+// whose last bit may differ on another CPU), and for the scalar run and a
+// run by hand the fixture data/fft_level_bits.txt (written by
+// data/make_fft_level_bits.py), so that the scalar passes keep their bits.
 //
 // Lengths: powers of two and of ten, every codelet radix alone and in
 // stages of other lengths, the direct primes 23 and 47, Rader primes, mixed
@@ -313,8 +316,8 @@ const std::int32_t kCodeletRadices[] = {2,  3,  4,  5,  7,  8,  9,
 
 // From kLongLength on only the call forms marked for long lengths run, and
 // from kVeryLongLength on only in optimised builds (the sanitizer build
-// would take most of a minute; the scalar run that wrote the fixture was
-// optimised).
+// would take most of a minute; the fixture is written by an optimised
+// build).
 constexpr std::int32_t kLongLength = 20000;
 constexpr std::int32_t kVeryLongLength = 1 << 18;
 #ifdef __OPTIMIZE__
@@ -374,77 +377,91 @@ std::string FormNames() {
   return names;
 }
 
-// ---- Fixture ----------------------------------------------------------------
+// ---- Reference --------------------------------------------------------------
 
-struct Fixture {
-  std::string forms;  // the "forms ..." line
+// The hashes of a scalar run: rows by length, and its "forms ..." line.
+struct Reference {
+  std::string forms;
   std::map<std::int32_t, std::vector<std::string>> hashes;
 };
 
-Fixture ReadFixture() {
-  Fixture fixture;
-  std::ifstream in(testing::TestDataPath(kFixture));
+// The rows this build computes (the very long lengths only when optimised).
+Reference ComputeHashes() {
+  Reference computed{FormNames(), {}};
+  for (std::int32_t n : Lengths()) {
+    if (n >= kVeryLongLength && !kRunVeryLongLengths) continue;
+    computed.hashes[n] = HashesAt(n);
+  }
+  return computed;
+}
+
+Reference ReadReference(const std::string& path) {
+  Reference reference;
+  std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     if (line.rfind("forms ", 0) == 0) {
-      fixture.forms = line;
+      reference.forms = line;
       continue;
     }
     std::istringstream fields(line);
     std::int32_t n = 0;
     fields >> n;
-    std::vector<std::string>& row = fixture.hashes[n];
+    std::vector<std::string>& row = reference.hashes[n];
     std::string hash;
     while (fields >> hash) row.push_back(hash);
   }
-  return fixture;
+  return reference;
 }
 
-// With QEN_FFT_BITS_WRITE set (by data/make_fft_level_bits.py, in a scalar
-// run) the hashes go to that file instead of being compared.
-void WriteFixture(const char* path) {
+void WriteReference(const Reference& computed, const char* path) {
   ASSERT_EQ(SelectedFftCpuLevel(), FftCpuLevel::Scalar)
       << "the reference is the scalar run: set QEN_CPU_FEATURES=scalar";
-  ASSERT_TRUE(kRunVeryLongLengths) << "write the fixture with an optimised build";
   std::ofstream out(path);
   out << "# Hashes of the FFT results of the scalar passes, one row per\n"
          "# length, one column per call form (\"-\": not run at that length);\n"
          "# written by make_fft_level_bits.py, read by cpu_level_bits_test.cpp.\n"
-      << FormNames() << "\n";
-  for (std::int32_t n : Lengths()) {
+      << computed.forms << "\n";
+  for (const auto& [n, hashes] : computed.hashes) {
     out << n;
-    for (const std::string& hash : HashesAt(n)) out << ' ' << hash;
+    for (const std::string& hash : hashes) out << ' ' << hash;
     out << '\n';
   }
   ASSERT_TRUE(out.good()) << path;
 }
 
+// With QEN_FFT_BITS_WRITE naming a file, a scalar run writes its hashes
+// there first (data/make_fft_level_bits.py writes the fixture so; CTest's
+// scalar run writes the reference of the other levels of this build on
+// this machine).  The hashes are then compared with the file that
+// QEN_FFT_BITS_REFERENCE names, else with the fixture: the bits the scalar
+// passes gave when it was written.
 TEST(FftCpuLevel, ResultsHaveTheScalarBits) {
   QEN_SKIP_LEVEL_THE_CPU_LACKS();
+  const Reference computed = ComputeHashes();
   if (const char* path = std::getenv("QEN_FFT_BITS_WRITE")) {
-    WriteFixture(path);
-    return;
+    WriteReference(computed, path);
   }
-  const Fixture fixture = ReadFixture();
-  ASSERT_EQ(fixture.forms, FormNames())
-      << "the fixture " << kFixture << " has other call forms: rerun "
+  const char* named = std::getenv("QEN_FFT_BITS_REFERENCE");
+  const std::string path =
+      named != nullptr ? named : testing::TestDataPath(kFixture);
+  const Reference reference = ReadReference(path);
+  ASSERT_EQ(reference.forms, computed.forms)
+      << path << " has other call forms (or is missing): rerun "
       << "make_fft_level_bits.py";
-  const std::string level = std::getenv("QEN_CPU_FEATURES") != nullptr
-                                ? std::getenv("QEN_CPU_FEATURES")
-                                : "the best level";
-  for (std::int32_t n : Lengths()) {
-    if (n >= kVeryLongLength && !kRunVeryLongLengths) continue;
-    const auto row = fixture.hashes.find(n);
-    ASSERT_NE(row, fixture.hashes.end())
-        << "length " << n << " is not in the fixture: rerun "
-        << "make_fft_level_bits.py";
-    const std::vector<std::string> got = HashesAt(n);
+  const char* cap = std::getenv("QEN_CPU_FEATURES");
+  const std::string level = cap != nullptr ? cap : "the best level";
+  for (const auto& [n, got] : computed.hashes) {
+    const auto row = reference.hashes.find(n);
+    ASSERT_NE(row, reference.hashes.end())
+        << "length " << n << " is not in " << path
+        << ": rerun make_fft_level_bits.py";
     ASSERT_EQ(row->second.size(), got.size()) << "length " << n;
     for (std::size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(got[i], row->second[i])
           << kCallForms[i].name << ", length " << n << ", at " << level
-          << ": the bits differ from the scalar run";
+          << ": the bits differ from the scalar run in " << path;
     }
   }
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,31 +14,16 @@
 #include "fft/plan.h"
 #include "tests/fft/codelet_reference.h"
 #include "tests/fft/held_plan.h"
+#include "tests/fft/lane_levels.h"
 
 namespace qen {
 namespace {
 
 using codelet_test::UnitRandom;
 using fft_test::HeldPlan;
-
-// The vector levels this CPU can run.
-std::vector<FftCpuLevel> VectorLevels() {
-  std::vector<FftCpuLevel> levels;
-  for (FftCpuLevel level : {FftCpuLevel::Sse2, FftCpuLevel::Avx2}) {
-    if (FftCpuLevelAvailable(level)) levels.push_back(level);
-  }
-  return levels;
-}
-
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() &&
-         (a.empty() ||
-          std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
-
-std::string LevelName(FftCpuLevel level) {
-  return level == FftCpuLevel::Avx2 ? "avx2" : "sse2";
-}
+using fft_test::LevelName;
+using fft_test::SameBits;
+using fft_test::VectorLevels;
 
 const std::int32_t kLaneRadices[] = {2, 3, 4, 5, 8, 10, 16, 32};
 

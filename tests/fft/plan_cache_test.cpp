@@ -396,13 +396,15 @@ TEST(PlanTables, PassEntriesComeFromTheTables) {
   for (std::int32_t i = 0; i < plan->factorCount; ++i) {
     const std::int32_t r = plan->factors[i];
     if (plan->kinds[i] == Kind::CodeletRadix) {
-      // The complex passes at the level chosen for this process.
+      // The passes at the level chosen for this process.
       EXPECT_EQ(plan->complexFirstPass[i],
                 SelectComplexFirstPass(r, SelectedFftCpuLevel()));
       EXPECT_EQ(plan->complexTwiddlePass[i],
                 SelectComplexTwiddlePass(r, SelectedFftCpuLevel()));
-      EXPECT_EQ(plan->realFirstPass[i], RealFirstPassTable[r]);
-      EXPECT_EQ(plan->realTwiddlePass[i], RealTwiddlePassTable[r]);
+      EXPECT_EQ(plan->realFirstPass[i],
+                SelectRealFirstPass(r, SelectedFftCpuLevel()));
+      EXPECT_EQ(plan->realTwiddlePass[i],
+                SelectRealTwiddlePass(r, SelectedFftCpuLevel()));
     } else {
       EXPECT_EQ(plan->complexFirstPass[i], nullptr);
       EXPECT_EQ(plan->complexTwiddlePass[i], nullptr);

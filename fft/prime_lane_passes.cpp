@@ -1,0 +1,88 @@
+// Complex first and twiddle passes of the prime codelet radices that run
+// several columns at once: the lane pass templates of
+// complex_lane_pass_bodies.h instantiated with the generated prime bodies,
+// which are the templates the scalar prime codelets are instances of, so
+// every lane gives the bits of the scalar pass.
+#include "fft/prime_lane_passes.h"
+
+#include <cstdint>
+
+// The prime overloads of codelet_body::Dft must be declared before the
+// lane pass templates that call it.
+#include "fft/codelets/prime_codelet_bodies.h"
+//
+#include "fft/complex_lane_pass_bodies.h"
+
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace qen {
+namespace {
+
+using lane_pass::Lane2;
+using lane_pass::Lane4;
+using lane_pass::LaneFirstPass;
+using lane_pass::LaneTwiddlePass;
+
+// One pair of entry points per radix and instruction set.
+#define QEN_PRIME_LANE_PASSES(suffix, attr, V, R)                            \
+  attr void FirstPass##R##suffix(const double* in_re, const double* in_im,   \
+                                 double* out_re, double* out_im,             \
+                                 std::int32_t in_stride,                     \
+                                 std::int32_t out_stride,                    \
+                                 std::int32_t howmany) {                     \
+    LaneFirstPass<R, V>(in_re, in_im, out_re, out_im, in_stride, out_stride, \
+                        howmany);                                            \
+  }                                                                          \
+  attr void TwiddlePass##R##suffix(double* re, double* im,                   \
+                                   const double* twiddleCos,                 \
+                                   const double* twiddleSin,                 \
+                                   std::int32_t stride, std::int32_t m) {    \
+    LaneTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin, stride, m);        \
+  }
+
+#define QEN_BOTH_LEVELS(R)                       \
+  QEN_PRIME_LANE_PASSES(Sse2, , Lane2, R)        \
+  QEN_PRIME_LANE_PASSES(Avx2, __attribute__((target("avx2"))), Lane4, R)
+QEN_BOTH_LEVELS(11)
+QEN_BOTH_LEVELS(13)
+QEN_BOTH_LEVELS(17)
+QEN_BOTH_LEVELS(19)
+QEN_BOTH_LEVELS(29)
+QEN_BOTH_LEVELS(31)
+QEN_BOTH_LEVELS(37)
+QEN_BOTH_LEVELS(41)
+QEN_BOTH_LEVELS(43)
+#undef QEN_BOTH_LEVELS
+#undef QEN_PRIME_LANE_PASSES
+
+// The entry of radix R for the kind (First or Twiddle) at the level.
+#define QEN_PRIME_CASE(kind, R) \
+  case R:                       \
+    return avx2 ? &kind##Pass##R##Avx2 : &kind##Pass##R##Sse2;
+#define QEN_PRIME_CASES(kind)                                           \
+  QEN_PRIME_CASE(kind, 11) QEN_PRIME_CASE(kind, 13)                     \
+  QEN_PRIME_CASE(kind, 17) QEN_PRIME_CASE(kind, 19)                     \
+  QEN_PRIME_CASE(kind, 29) QEN_PRIME_CASE(kind, 31)                     \
+  QEN_PRIME_CASE(kind, 37) QEN_PRIME_CASE(kind, 41)                     \
+  QEN_PRIME_CASE(kind, 43) default : return nullptr;
+
+}  // namespace
+
+ComplexFirstPass SelectPrimeComplexFirstPass(std::int32_t r,
+                                             FftCpuLevel level) {
+  const bool avx2 = level == FftCpuLevel::Avx2;
+  if (level == FftCpuLevel::Scalar) return nullptr;
+  switch (r) { QEN_PRIME_CASES(First) }
+}
+
+ComplexTwiddlePass SelectPrimeComplexTwiddlePass(std::int32_t r,
+                                                 FftCpuLevel level) {
+  const bool avx2 = level == FftCpuLevel::Avx2;
+  if (level == FftCpuLevel::Scalar) return nullptr;
+  switch (r) { QEN_PRIME_CASES(Twiddle) }
+}
+
+#undef QEN_PRIME_CASES
+#undef QEN_PRIME_CASE
+
+}  // namespace qen

@@ -1,0 +1,199 @@
+// The multi-column real passes (every instruction set this CPU has) against
+// the scalar real passes, bit for bit: the passes alone over column counts
+// below, at and above the lane widths and over strides, and whole forward
+// and inverse real transforms with the scalar passes swapped in.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "fft/passes.h"
+#include "fft/plan.h"
+#include "fft/real_fft.h"
+#include "tests/fft/codelet_reference.h"
+#include "tests/fft/held_plan.h"
+#include "tests/fft/lane_levels.h"
+
+namespace qen {
+namespace {
+
+using codelet_test::UnitRandom;
+using fft_test::HeldPlan;
+using fft_test::LevelName;
+using fft_test::SameBits;
+using fft_test::VectorLevels;
+
+const std::int32_t kLaneRadices[] = {2, 3, 4, 5, 8, 10, 16, 32};
+
+TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
+  UnitRandom random(21);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kLaneRadices) {
+      const RealTwiddlePass scalar = RealTwiddlePassTable[r];
+      const RealTwiddlePass fast = SelectRealTwiddlePass(r, level);
+      ASSERT_NE(scalar, fast);
+      // (m-1)/2 column pairs: none, fewer than, as many as and more than
+      // the lanes, with tails of every size; odd and even m.
+      for (std::int32_t m = 1; m <= 21; ++m) {
+        for (std::int32_t stride : {1, 2, 3}) {
+          const int size = r * m * stride;
+          const int twiddles = (m - 1) * (r - 1) + 1;
+          const std::vector<double> c = random.Vector(twiddles);
+          const std::vector<double> s = random.Vector(twiddles);
+          std::vector<double> want = random.Vector(size);
+          std::vector<double> got = want;
+          scalar(want.data(), c.data(), s.data(), stride, m);
+          fast(got.data(), c.data(), s.data(), stride, m);
+          EXPECT_TRUE(SameBits(want, got))
+              << LevelName(level) << " radix " << r << " m " << m
+              << " stride " << stride;
+        }
+      }
+    }
+  }
+}
+
+TEST(RealLanePassTest, FirstPassesMatchScalarBits) {
+  UnitRandom random(22);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kLaneRadices) {
+      const RealFirstPass scalar = RealFirstPassTable[r];
+      const RealFirstPass fast = SelectRealFirstPass(r, level);
+      ASSERT_NE(scalar, fast);
+      for (std::int32_t howmany : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 32}) {
+        for (std::int32_t is : {1, 2, 3}) {
+          for (std::int32_t os : {1, 2, 3}) {
+            const std::vector<double> in = random.Vector(r * howmany * is);
+            // The positions between strided outputs keep their values.
+            std::vector<double> want = random.Vector(r * howmany * os);
+            std::vector<double> got = want;
+            scalar(in.data(), want.data(), is, os, howmany);
+            fast(in.data(), got.data(), is, os, howmany);
+            EXPECT_TRUE(SameBits(want, got))
+                << LevelName(level) << " radix " << r << " howmany "
+                << howmany << " strides " << is << ", " << os;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(RealLanePassTest, ScatterFirstPassesMatchScalarBits) {
+  // Reference: the scalar first pass one column at a time, each block where
+  // the scatter pass puts it (in reverse column order, some apart).
+  UnitRandom random(24);
+  std::vector<FftCpuLevel> levels = VectorLevels();
+  levels.push_back(FftCpuLevel::Scalar);
+  for (FftCpuLevel level : levels) {
+    for (std::int32_t r : kLaneRadices) {
+      const RealFirstPass scalar = RealFirstPassTable[r];
+      const RealScatterFirstPass fast = SelectRealScatterFirstPass(r, level);
+      ASSERT_NE(fast, nullptr);
+      for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 9, 300, 517}) {
+        for (std::int32_t is : {1, 2}) {
+          for (std::int32_t os : {1, 3}) {
+            const std::int64_t step = static_cast<std::int64_t>(count) * is + 1;
+            const std::vector<double> in = random.Vector(r * step);
+            std::vector<std::ptrdiff_t> blocks(count);
+            for (std::int32_t u = 0; u < count; ++u) {
+              blocks[u] = static_cast<std::ptrdiff_t>(count - 1 - u) * r * os +
+                          (u % 3 == 0 ? 0 : r * os * count);
+            }
+            std::vector<double> want = random.Vector(2 * r * count * os);
+            std::vector<double> got = want;
+            for (std::int32_t u = 0; u < count; ++u) {
+              scalar(in.data() + u * is, want.data() + blocks[u],
+                     static_cast<std::int32_t>(step), os, 1);
+            }
+            fast(in.data(), got.data(), is, step, os, blocks.data(), count);
+            EXPECT_TRUE(SameBits(want, got))
+                << LevelName(level) << " radix " << r << " count " << count
+                << " strides " << is << ", " << os;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A copy of a cached plan whose codelet stages use the real passes of
+// `level` (the scalar table entries for FftCpuLevel::Scalar), with the
+// first passes of all sub-transforms run as one scatter pass or, with
+// `scatter` false, one first pass per sub-transform.  It shares the cached
+// plan's tables and is never released.
+FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level, bool scatter) {
+  FftPlan copy = plan;
+  for (std::int32_t i = 0; i < copy.factorCount; ++i) {
+    if (copy.kinds[i] != FftFactorKind::CodeletRadix) continue;
+    copy.realFirstPass[i] = SelectRealFirstPass(copy.factors[i], level);
+    copy.realTwiddlePass[i] = SelectRealTwiddlePass(copy.factors[i], level);
+    copy.realScatterFirstPass[i] =
+        scatter ? SelectRealScatterFirstPass(copy.factors[i], level) : nullptr;
+  }
+  return copy;
+}
+
+struct RealResult {
+  std::vector<double> spectrum;
+  std::vector<double> samples;  // the inverse transform of the spectrum
+};
+
+RealResult RunForwardAndInverse(const FftPlan* plan, const std::vector<double>& x,
+               std::int32_t stride, std::int32_t n) {
+  RealResult result;
+  result.spectrum.assign(x.size(), 0.0);
+  result.samples.assign(x.size(), 0.0);
+  EXPECT_EQ(ExecuteRealFft(plan, x.data(), result.spectrum.data(), stride,
+                           stride, n),
+            0);
+  std::vector<double> spectrum = result.spectrum;
+  EXPECT_EQ(ExecuteInverseRealFft(plan, spectrum.data(),
+                                  result.samples.data(), stride, stride, n),
+            0);
+  return result;
+}
+
+TEST(RealLanePassTest, TransformsMatchScalarBits) {
+  // Each lane radix as first pass and as twiddle stages over odd and even
+  // sub-lengths (powers of two, 1000, 10^5, 3^k 5^k mixes), beside the
+  // other radices, the direct primes 23 and 47 and a Rader prime.
+  const std::int32_t lengths[] = {
+      2,     3,     4,    5,     6,     8,       10,      12,      16,
+      32,    64,    128,  256,   512,   1024,    2048,    4096,    65536,
+      15,    45,    75,   81,    125,   375,     405,     160,     1000,
+      100000, 96,   23 * 32, 47 * 10, 2 * 3 * 5 * 7 * 16, 11 * 13 * 32,
+      53 * 8, 9 * 14 * 18 * 3};
+  UnitRandom random(23);
+  std::vector<FftCpuLevel> levels = VectorLevels();
+  levels.push_back(FftCpuLevel::Scalar);
+  for (std::int32_t n : lengths) {
+    HeldPlan held(n);
+    ASSERT_NE(held.get(), nullptr) << n;
+    // The reference: scalar passes, one first pass per sub-transform.
+    const FftPlan scalar =
+        WithLevel(*held.get(), FftCpuLevel::Scalar, /*scatter=*/false);
+    for (std::int32_t stride : {1, 2}) {
+      const std::vector<double> x = random.Vector(n * stride);
+      const RealResult want = RunForwardAndInverse(&scalar, x, stride, n);
+      for (FftCpuLevel level : levels) {
+        const FftPlan fast = WithLevel(*held.get(), level, /*scatter=*/true);
+        const RealResult got = RunForwardAndInverse(&fast, x, stride, n);
+        EXPECT_TRUE(SameBits(want.spectrum, got.spectrum))
+            << LevelName(level) << " n " << n << " stride " << stride;
+        EXPECT_TRUE(SameBits(want.samples, got.samples))
+            << LevelName(level) << " inverse, n " << n << " stride "
+            << stride;
+      }
+      // The plan as the cache built it, at the level chosen for this
+      // process.
+      const RealResult got = RunForwardAndInverse(held.get(), x, stride, n);
+      EXPECT_TRUE(SameBits(want.spectrum, got.spectrum) &&
+                  SameBits(want.samples, got.samples))
+          << "cached plan, n " << n << " stride " << stride;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qen
