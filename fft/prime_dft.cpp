@@ -285,8 +285,9 @@ constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
 // out_re[l laneOut + k out_stride].  work holds 4 (p-1) W doubles, the
 // gathered sequence and the spectrum of every lane, lane after lane, so
 // each transform on the sub-plan runs on contiguous arrays.  Every lane
-// performs the operations of RaderComplexDft in its order.
-template <typename V>
+// performs the operations of RaderComplexDft in its order; the pointwise
+// products run along q in vectors P.
+template <typename V, typename P>
 QEN_PRIME_INLINE StatusCode RaderColumns(
     std::int32_t p, const double* in_re, const double* in_im, double* out_re,
     double* out_im, const FftFactorData* factor, std::ptrdiff_t laneIn,
@@ -330,13 +331,13 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
     double* re = yRe + static_cast<std::ptrdiff_t>(l) * N;
     double* im = yIm + static_cast<std::ptrdiff_t>(l) * N;
     std::int32_t q = 0;
-    for (; q + W <= N; q += W) {
-      const V kr = LoadU<V>(kRe + q);
-      const V ki = LoadU<V>(kIm + q);
-      const V r = LoadU<V>(re + q);
-      const V i = LoadU<V>(im + q);
-      StoreU<V>(re + q, kr * r - ki * i);
-      StoreU<V>(im + q, -(r * ki) - kr * i);
+    for (; q + kLanes<P> <= N; q += kLanes<P>) {
+      const P kr = LoadU<P>(kRe + q);
+      const P ki = LoadU<P>(kIm + q);
+      const P r = LoadU<P>(re + q);
+      const P i = LoadU<P>(im + q);
+      StoreU<P>(re + q, kr * r - ki * i);
+      StoreU<P>(im + q, -(r * ki) - kr * i);
     }
     for (; q < N; ++q) {
       const double r = re[q];
@@ -462,91 +463,148 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
   *xi = x * sn + c * y;
 }
 
-// The prime passes over blocks of W columns, W = the lanes of V; each
-// returns through *done the first column not done.  work: RaderWork<V>.
-template <typename V>
-constexpr std::int64_t RaderWork(std::int32_t p) {
-  return (4 * static_cast<std::int64_t>(p - 1) + 2 * p) * kLanes<V>;
+// The work of a prime pass over `columns` columns with the blocks of
+// `level`: Rader blocks of W columns take 4 (p-1) W doubles, and 2 p W more
+// in a twiddle pass (twiddle = true); single columns 4p.
+std::int64_t PrimeWork(bool rader, bool twiddle, std::int32_t p,
+                       std::int32_t columns, FftCpuLevel level) {
+  const std::int64_t single = 4 * static_cast<std::int64_t>(p);
+  if (!rader || level == FftCpuLevel::Scalar || columns < 2) return single;
+  const std::int64_t lanes =
+      level == FftCpuLevel::Avx2 && columns >= 4 ? 4 : 2;
+  const std::int64_t perLane =
+      4 * static_cast<std::int64_t>(p - 1) + (twiddle ? 2 * p : 0);
+  return perLane * lanes > single ? perLane * lanes : single;
 }
 
-template <typename V>
-QEN_PRIME_INLINE StatusCode PrimeFirstBlocks(
+// Columns t .. t+W-1 of a prime first pass (see PrimeFirstPass), W the
+// lanes of V, the Rader products in vectors P.
+template <typename V, typename P>
+QEN_PRIME_INLINE StatusCode FirstBlock(
     bool rader, std::int32_t q, const double* in_re, const double* in_im,
     double* out_re, double* out_im, const FftFactorData* factor,
     std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany, double* work,
-    std::int32_t* done) {
-  constexpr int W = kLanes<V>;
+    std::int32_t t) {
   const std::ptrdiff_t columnStride = is * howmany;
   const std::ptrdiff_t laneOut = static_cast<std::ptrdiff_t>(q) * os;
+  const double* xRe = in_re + t * is;
+  const double* xIm = in_im + t * is;
+  double* yRe = out_re + t * laneOut;
+  double* yIm = out_im + t * laneOut;
+  if (rader) {
+    // One column: the scalar form, whose transforms write the strided
+    // output directly (faster than the contiguous spectrum here).
+    if constexpr (kLanes<V> == 1) {
+      return RaderComplexDft(q, xRe, xIm, yRe, yIm, factor,
+                             static_cast<std::int32_t>(columnStride),
+                             static_cast<std::int32_t>(os), work, work + q);
+    }
+    return RaderColumns<V, P>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
+                              laneOut, os, work);
+  }
+  V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
+  xr[0] = Gather<V, kSplit>(xRe, is);
+  xi[0] = Gather<V, kSplit>(xIm, is);
+  for (std::int32_t j = 1; j < q; ++j) {
+    xr[j] = Gather<V, kSplit>(xRe + j * columnStride, is);
+    xi[j] = Gather<V, kSplit>(xIm + j * columnStride, is);
+  }
+  DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, os, factor->rootCos,
+                 factor->rootSin);
+  return kSuccess;
+}
+
+// Columns j .. j+W-1 (j >= 1) of a prime twiddle pass (see
+// PrimeTwiddlePass), rows d apart.
+template <typename V, typename P>
+QEN_PRIME_INLINE StatusCode TwiddleBlock(bool rader, std::int32_t p,
+                                         double* re, double* im,
+                                         const FftFactorData* factor,
+                                         std::ptrdiff_t s, std::ptrdiff_t d,
+                                         double* work, std::int32_t j) {
+  constexpr int W = kLanes<V>;
+  double* colRe = re + j * s;
+  double* colIm = im + j * s;
+  const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
+  const double* twCos = factor->twiddleCos + w;
+  const double* twSin = factor->twiddleSin + w;
+  if (rader) {
+    // The twiddled columns, lane after lane, then RaderColumns' work.
+    double* bufRe = work;
+    double* bufIm = work + static_cast<std::ptrdiff_t>(p) * W;
+    double* raderWork = work + 2 * static_cast<std::ptrdiff_t>(p) * W;
+    Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, s));
+    Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, s));
+    for (std::int32_t k = 1; k < p; ++k) {
+      V xr, xi;
+      TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr, &xi);
+      Scatter<V, kSplit>(bufRe + k, p, xr);
+      Scatter<V, kSplit>(bufIm + k, p, xi);
+    }
+    return RaderColumns<V, P>(p, bufRe, bufIm, colRe, colIm, factor, p, 1, s,
+                              d, raderWork);
+  }
+  V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
+  xr[0] = Gather<V, kSplit>(colRe, s);
+  xi[0] = Gather<V, kSplit>(colIm, s);
+  for (std::int32_t k = 1; k < p; ++k) {
+    TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k], &xi[k]);
+  }
+  DirectLanes<V>(p, xr, xi, colRe, colIm, s, d, factor->rootCos,
+                 factor->rootSin);
+  return kSuccess;
+}
+
+// The columns of a prime pass by lanes of P, then two at a time when P has
+// four lanes, then one at a time (the lane form with double values, the
+// Rader products still in vectors P).
+template <typename P>
+QEN_PRIME_INLINE StatusCode PrimeFirstBlocks(
+    bool rader, std::int32_t q, const double* in_re, const double* in_im,
+    double* out_re, double* out_im, const FftFactorData* factor,
+    std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany,
+    double* work) {
   std::int32_t t = 0;
   StatusCode status = kSuccess;
-  for (; t + W <= howmany && status == kSuccess; t += W) {
-    const double* xRe = in_re + t * is;
-    const double* xIm = in_im + t * is;
-    double* yRe = out_re + t * laneOut;
-    double* yIm = out_im + t * laneOut;
-    if (rader) {
-      status = RaderColumns<V>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
-                               laneOut, os, work);
-    } else {
-      V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
-      xr[0] = Gather<V, kSplit>(xRe, is);
-      xi[0] = Gather<V, kSplit>(xIm, is);
-      for (std::int32_t j = 1; j < q; ++j) {
-        xr[j] = Gather<V, kSplit>(xRe + j * columnStride, is);
-        xi[j] = Gather<V, kSplit>(xIm + j * columnStride, is);
-      }
-      DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, os, factor->rootCos,
-                     factor->rootSin);
+  for (; t + kLanes<P> <= howmany && status == kSuccess; t += kLanes<P>) {
+    status = FirstBlock<P, P>(rader, q, in_re, in_im, out_re, out_im, factor,
+                              is, os, howmany, work, t);
+  }
+  if constexpr (kLanes<P> == 4) {
+    if (t + 2 <= howmany && status == kSuccess) {
+      status = FirstBlock<Lane2, P>(rader, q, in_re, in_im, out_re, out_im,
+                                    factor, is, os, howmany, work, t);
+      t += 2;
     }
   }
-  *done = t;
+  for (; t < howmany && status == kSuccess; ++t) {
+    status = FirstBlock<double, P>(rader, q, in_re, in_im, out_re, out_im,
+                                   factor, is, os, howmany, work, t);
+  }
   return status;
 }
 
-template <typename V>
-QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(
-    bool rader, std::int32_t p, double* re, double* im,
-    const FftFactorData* factor, std::ptrdiff_t s, std::int32_t m,
-    double* work, std::int32_t* done) {
-  constexpr int W = kLanes<V>;
+template <typename P>
+QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(bool rader, std::int32_t p,
+                                               double* re, double* im,
+                                               const FftFactorData* factor,
+                                               std::ptrdiff_t s,
+                                               std::int32_t m, double* work) {
   const std::ptrdiff_t d = s * m;
-  // Rader: the twiddled columns, lane after lane, then RaderColumns' work.
-  double* bufRe = work;
-  double* bufIm = work + static_cast<std::ptrdiff_t>(p) * W;
-  double* raderWork = work + 2 * static_cast<std::ptrdiff_t>(p) * W;
   std::int32_t j = 1;
   StatusCode status = kSuccess;
-  for (; j + W <= m && status == kSuccess; j += W) {
-    double* colRe = re + j * s;
-    double* colIm = im + j * s;
-    const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
-    const double* twCos = factor->twiddleCos + w;
-    const double* twSin = factor->twiddleSin + w;
-    if (rader) {
-      Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, s));
-      Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, s));
-      for (std::int32_t k = 1; k < p; ++k) {
-        V xr, xi;
-        TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr, &xi);
-        Scatter<V, kSplit>(bufRe + k, p, xr);
-        Scatter<V, kSplit>(bufIm + k, p, xi);
-      }
-      status = RaderColumns<V>(p, bufRe, bufIm, colRe, colIm, factor, p, 1, s,
-                               d, raderWork);
-    } else {
-      V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
-      xr[0] = Gather<V, kSplit>(colRe, s);
-      xi[0] = Gather<V, kSplit>(colIm, s);
-      for (std::int32_t k = 1; k < p; ++k) {
-        TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k],
-                        &xi[k]);
-      }
-      DirectLanes<V>(p, xr, xi, colRe, colIm, s, d, factor->rootCos,
-                     factor->rootSin);
+  for (; j + kLanes<P> <= m && status == kSuccess; j += kLanes<P>) {
+    status = TwiddleBlock<P, P>(rader, p, re, im, factor, s, d, work, j);
+  }
+  if constexpr (kLanes<P> == 4) {
+    if (j + 2 <= m && status == kSuccess) {
+      status = TwiddleBlock<Lane2, P>(rader, p, re, im, factor, s, d, work, j);
+      j += 2;
     }
   }
-  *done = j;
+  for (; j < m && status == kSuccess; ++j) {
+    status = TwiddleBlock<double, P>(rader, p, re, im, factor, s, d, work, j);
+  }
   return status;
 }
 
@@ -555,24 +613,19 @@ QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(
       bool rader, std::int32_t q, const double* in_re, const double* in_im,   \
       double* out_re, double* out_im, const FftFactorData* factor,            \
       std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany,             \
-      double* work, std::int32_t* done) {                                     \
+      double* work) {                                                         \
     return PrimeFirstBlocks<V>(rader, q, in_re, in_im, out_re, out_im, factor, \
-                               is, os, howmany, work, done);                  \
+                               is, os, howmany, work);                        \
   }                                                                           \
   attr StatusCode PrimeTwiddleBlocks##suffix(                                 \
       bool rader, std::int32_t p, double* re, double* im,                     \
       const FftFactorData* factor, std::ptrdiff_t s, std::int32_t m,          \
-      double* work, std::int32_t* done) {                                     \
-    return PrimeTwiddleBlocks<V>(rader, p, re, im, factor, s, m, work, done); \
+      double* work) {                                                         \
+    return PrimeTwiddleBlocks<V>(rader, p, re, im, factor, s, m, work);       \
   }
 QEN_PRIME_BLOCKS(Sse2, , Lane2)
 QEN_PRIME_BLOCKS(Avx2, __attribute__((target("avx2"))), Lane4)
 #undef QEN_PRIME_BLOCKS
-
-// The lanes of the level's blocks (1: no blocks).
-int PrimeLanes(FftCpuLevel level) {
-  return level == FftCpuLevel::Avx2 ? 4 : level == FftCpuLevel::Sse2 ? 2 : 1;
-}
 
 // The level set by a test, or -1.
 std::atomic<int> primePassLevelOverride{-1};
@@ -593,8 +646,8 @@ StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
   }
 }
 
-// Blocks of columns by lanes where the level has them and there are enough
-// columns (direct primes up to kLargestDirectPrime), then one at a time.
+// The columns by lanes where the level has them (direct primes up to
+// kLargestDirectPrime), else one at a time with the scalar DFTs.
 template <bool kRader>
 StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
                           const double* in_im, double* out_re, double* out_im,
@@ -603,35 +656,29 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   const FftCpuLevel level = PrimePassLevel();
-  const int lanes = PrimeLanes(level);
-  const bool byLanes =
-      lanes > 1 && howmany >= lanes && (kRader || q <= kLargestDirectPrime);
-  const std::int64_t size = byLanes && kRader
-                                ? RaderWork<Lane4>(q)
-                                : 2 * static_cast<std::int64_t>(q);
+  const bool byLanes = level != FftCpuLevel::Scalar &&
+                       (kRader || q <= kLargestDirectPrime);
+  const std::int64_t size = PrimeWork(kRader, false, q, howmany, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   StatusCode status = kSuccess;
-  std::int32_t t = 0;
   if (byLanes) {
     status = level == FftCpuLevel::Avx2
                  ? PrimeFirstBlocksAvx2(kRader, q, in_re, in_im, out_re,
-                                        out_im, factor, is, os, howmany, block,
-                                        &t)
+                                        out_im, factor, is, os, howmany, block)
                  : PrimeFirstBlocksSse2(kRader, q, in_re, in_im, out_re,
-                                        out_im, factor, is, os, howmany, block,
-                                        &t);
-  }
-  // (q-1) in_stride howmany stays within the 32-bit extent that the FFT
-  // driver has checked.
-  const std::int32_t columnStride =
-      static_cast<std::int32_t>(is * static_cast<std::ptrdiff_t>(howmany));
-  for (; t < howmany && status == kSuccess; ++t) {
-    status = PrimeDft<kRader>(q, in_re + t * is, in_im + t * is,
-                              out_re + static_cast<std::ptrdiff_t>(t) * q * os,
-                              out_im + static_cast<std::ptrdiff_t>(t) * q * os,
-                              factor, columnStride, out_stride, block,
-                              block + q);
+                                        out_im, factor, is, os, howmany, block);
+  } else {
+    // (q-1) in_stride howmany stays within the 32-bit extent that the FFT
+    // driver has checked.
+    const std::int32_t columnStride =
+        static_cast<std::int32_t>(is * static_cast<std::ptrdiff_t>(howmany));
+    for (std::int32_t t = 0; t < howmany && status == kSuccess; ++t) {
+      const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(t) * q * os;
+      status = PrimeDft<kRader>(q, in_re + t * is, in_im + t * is, out_re + o,
+                                out_im + o, factor, columnStride, out_stride,
+                                block, block + q);
+    }
   }
   FreeBlock(block);
   return status;
@@ -642,12 +689,9 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
                             const FftFactorData* factor, std::int32_t stride,
                             std::int32_t m) {
   const FftCpuLevel level = PrimePassLevel();
-  const int lanes = PrimeLanes(level);
-  const bool byLanes =
-      lanes > 1 && m - 1 >= lanes && (kRader || p <= kLargestDirectPrime);
-  const std::int64_t size = byLanes && kRader
-                                ? RaderWork<Lane4>(p)
-                                : 4 * static_cast<std::int64_t>(p);
+  const bool byLanes = level != FftCpuLevel::Scalar &&
+                       (kRader || p <= kLargestDirectPrime);
+  const std::int64_t size = PrimeWork(kRader, true, p, m - 1, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   double* workA = block;
@@ -657,21 +701,23 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
   const std::ptrdiff_t s = stride;
   const std::ptrdiff_t d = s * m;  // distance between rows
   const std::int32_t rowStride = static_cast<std::int32_t>(d);
+  // Column 0 has no twiddles.
   StatusCode status = PrimeDft<kRader>(p, re, im, re, im, factor, rowStride,
                                        rowStride, workA, workB);
-  std::int32_t j = 1;
-  if (byLanes && status == kSuccess) {
-    status = level == FftCpuLevel::Avx2
-                 ? PrimeTwiddleBlocksAvx2(kRader, p, re, im, factor, s, m,
-                                          block, &j)
-                 : PrimeTwiddleBlocksSse2(kRader, p, re, im, factor, s, m,
-                                          block, &j);
+  if (byLanes) {
+    if (status == kSuccess) {
+      status = level == FftCpuLevel::Avx2
+                   ? PrimeTwiddleBlocksAvx2(kRader, p, re, im, factor, s, m,
+                                            block)
+                   : PrimeTwiddleBlocksSse2(kRader, p, re, im, factor, s, m,
+                                            block);
+    }
+    FreeBlock(block);
+    return status;
   }
-  const double* twCos =
-      factor->twiddleCos + static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
-  const double* twSin =
-      factor->twiddleSin + static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
-  for (; j < m && status == kSuccess; ++j) {
+  const double* twCos = factor->twiddleCos;
+  const double* twSin = factor->twiddleSin;
+  for (std::int32_t j = 1; j < m && status == kSuccess; ++j) {
     double* colRe = re + j * s;
     double* colIm = im + j * s;
     bufRe[0] = colRe[0];
