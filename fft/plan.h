@@ -60,6 +60,8 @@ struct FftPlan {
   qen::RealScatterFirstPass realScatterFirstPass[qen::kFftMaxFactors];
   qen::ComplexFirstPass complexFirstPass[qen::kFftMaxFactors];
   qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
+  // The grouped form of complexFirstPass where the level has one, else null.
+  qen::ComplexFirstPassGroups complexFirstPassGroups[qen::kFftMaxFactors];
   FftPlan* prev;  // the next newer plan of the cache
   FftPlan* next;  // the next older plan of the cache (null at the tail)
 };

@@ -376,6 +376,7 @@ void AssignPassEntries(FftPlan* plan) {
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
+    plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
   }
 }
 
