@@ -7,7 +7,7 @@
 namespace qen_bench {
 namespace {
 
-// The benchmark functions of one kind of transform, by column.
+// The benchmark functions of one kind of transform, by column (null: none).
 struct Families {
   const char* title;
   const char* held;
@@ -22,13 +22,15 @@ const Families kKinds[] = {
      "FftwOneShot<FFTW_ESTIMATE>", "FftwOneShot<FFTW_MEASURE>"},
     {"real", "QenRealHeld", "FftwRealHeld", "QenRealOneShot",
      "FftwRealOneShot<FFTW_ESTIMATE>", "FftwRealOneShot<FFTW_MEASURE>"},
+    {"split", nullptr, nullptr, "QenSplitOneShot", "FftwSplitOneShot",
+     nullptr},
 };
 
 bool IsFftFamily(const std::string& name) {
   for (const Families& kind : kKinds) {
     for (const char* family : {kind.held, kind.fftwHeld, kind.oneShot,
                                kind.fftwEstimate, kind.fftwMeasure}) {
-      if (name == family) return true;
+      if (family != nullptr && name == family) return true;
     }
   }
   return false;
@@ -77,6 +79,7 @@ void FftRatioTable::Add(const benchmark::BenchmarkReporter::Run& run) {
 void FftRatioTable::Print(std::ostream& out) const {
   const auto find = [this](const char* family,
                            std::int64_t n) -> const Time* {
+    if (family == nullptr) return nullptr;
     const auto lengths = times_.find(family);
     if (lengths == times_.end()) return nullptr;
     const auto time = lengths->second.find(n);
@@ -93,6 +96,7 @@ void FftRatioTable::Print(std::ostream& out) const {
     std::set<std::int64_t> lengths;
     for (const char* family : {kind.held, kind.fftwHeld, kind.oneShot,
                                kind.fftwEstimate, kind.fftwMeasure}) {
+      if (family == nullptr) continue;
       const auto it = times_.find(family);
       if (it == times_.end()) continue;
       for (const auto& [n, time] : it->second) lengths.insert(n);
@@ -107,7 +111,12 @@ void FftRatioTable::Print(std::ostream& out) const {
              "one-shot\n"
              "planned with FFTW_ESTIMATE and with FFTW_MEASURE (the latter "
              "helped by the\n"
-             "wisdom of earlier runs in the process).\n";
+             "wisdom of earlier runs in the process).\n"
+             "complex: interleaved arrays; real: real samples to the "
+             "half-complex spectrum;\n"
+             "split: the one-shot export QenFunc77 on split arrays (in place), "
+             "beside FFTW's\n"
+             "split one-shot planned with FFTW_ESTIMATE.\n";
       header = true;
     }
     char title[128];

@@ -17,7 +17,8 @@ namespace qen_bench {
 class FftRatioTable {
  public:
   // Takes the time of every run of an FFT benchmark (complex_fft_bench.cpp,
-  // real_fft_bench.cpp); other runs are ignored.  With repetitions the
+  // real_fft_bench.cpp, the split one-shot of fft_plan_bench.cpp); other
+  // runs are ignored.  With repetitions the
   // median is used, else the fastest repetition.
   void Add(const benchmark::BenchmarkReporter::Run& run);
 

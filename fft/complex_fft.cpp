@@ -37,31 +37,22 @@ StatusCode RunFirstPass(const FftPlan* plan, std::int32_t index,
   return kSuccess;
 }
 
-// The stage of the factor at `index` on a sub-transform of length L.
-StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
-                           std::int32_t index, const double* in_re,
-                           const double* in_im, double* out_re, double* out_im,
-                           std::ptrdiff_t in_stride,
-                           std::ptrdiff_t out_stride) {
+// Sub-transforms computed side by side: `count` sub-transforms of one shape
+// whose inputs lie `in` apart and whose outputs lie `out` apart.  Their
+// first passes run together, one sub-transform per vector lane, so that the
+// inputs of neighbouring sub-transforms, adjacent in memory, are loaded
+// together; every value is computed as it is alone.
+struct Groups {
+  std::int32_t count;
+  std::ptrdiff_t in;
+  std::ptrdiff_t out;
+};
+
+// The twiddle pass of the factor at `index` over m columns.
+StatusCode RunTwiddlePass(const FftPlan* plan, std::int32_t index,
+                          double* out_re, double* out_im,
+                          std::ptrdiff_t out_stride, std::int64_t m) {
   const std::int32_t p = plan->factors[index];
-  const std::int64_t m = L / p;
-  StatusCode status = kSuccess;
-  if (index == plan->factorCount - 2) {
-    // The next factor is the last one: its first pass computes all p
-    // sub-transforms at once.
-    status = RunFirstPass(plan, index + 1, in_re, in_im, out_re, out_im,
-                          in_stride, out_stride, p);
-    if (status < 0) return status;
-  } else {
-    for (std::int32_t r = 0; r < p; ++r) {
-      status = ComplexFftStage(m, plan, index + 1, in_re + r * in_stride,
-                               in_im + r * in_stride,
-                               out_re + r * m * out_stride,
-                               out_im + r * m * out_stride, p * in_stride,
-                               out_stride);
-      if (status < 0) return status;
-    }
-  }
   const FftFactorData* data = plan->factorData[index];
   const std::int32_t os = static_cast<std::int32_t>(out_stride);
   const std::int32_t columns = static_cast<std::int32_t>(m);
@@ -69,13 +60,82 @@ StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
     case FftFactorKind::CodeletRadix:
       plan->complexTwiddlePass[index](out_re, out_im, data->twiddleCos,
                                       data->twiddleSin, os, columns);
-      return status;
+      return kSuccess;
     case FftFactorKind::DirectPrime:
       return DirectComplexTwiddlePass(p, out_re, out_im, data, os, columns);
     case FftFactorKind::RaderPrime:
       return RaderComplexTwiddlePass(p, out_re, out_im, data, os, columns);
   }
+  return kSuccess;
+}
+
+// The stage of the factor at `index` on the sub-transforms of length L of
+// `groups`.
+StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
+                           std::int32_t index, const double* in_re,
+                           const double* in_im, double* out_re, double* out_im,
+                           std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                           const Groups& groups) {
+  const std::int32_t p = plan->factors[index];
+  const std::int64_t m = L / p;
+  StatusCode status = kSuccess;
+  if (index == plan->factorCount - 2) {
+    // The next factor is the last one: its first pass computes all p
+    // sub-transforms at once.
+    if (groups.count > 1) {
+      plan->complexFirstPassGroups[index + 1](
+          in_re, in_im, out_re, out_im, static_cast<std::int32_t>(in_stride),
+          static_cast<std::int32_t>(out_stride), p, groups.count, groups.in,
+          groups.out);
+    } else {
+      status = RunFirstPass(plan, index + 1, in_re, in_im, out_re, out_im,
+                            in_stride, out_stride, p);
+      if (status < 0) return status;
+    }
+  } else {
+    for (std::int32_t r = 0; r < p; ++r) {
+      status = ComplexFftStage(m, plan, index + 1, in_re + r * in_stride,
+                               in_im + r * in_stride,
+                               out_re + r * m * out_stride,
+                               out_im + r * m * out_stride, p * in_stride,
+                               out_stride, groups);
+      if (status < 0) return status;
+    }
+  }
+  for (std::int32_t g = 0; g < groups.count; ++g) {
+    const std::ptrdiff_t o = g * groups.out;
+    status = RunTwiddlePass(plan, index, out_re + o, out_im + o, out_stride, m);
+    if (status < 0) return status;
+  }
   return status;
+}
+
+// The whole transform.  With three or more factors and a grouped first pass
+// for the last one, the sub-transforms of the first stage go four at a
+// time: their inputs are neighbours, where the first passes of one
+// sub-transform alone read one value per cache line.
+StatusCode ComplexFftTop(const FftPlan* plan, const double* in_re,
+                         const double* in_im, double* out_re, double* out_im,
+                         std::ptrdiff_t in_stride, std::ptrdiff_t out_stride) {
+  const std::int32_t last = plan->factorCount - 1;
+  if (plan->factorCount < 3 || plan->kinds[last] != FftFactorKind::CodeletRadix ||
+      plan->complexFirstPassGroups[last] == nullptr) {
+    return ComplexFftStage(plan->length, plan, 0, in_re, in_im, out_re, out_im,
+                           in_stride, out_stride, Groups{1, 0, 0});
+  }
+  constexpr std::int32_t kGroup = 4;
+  const std::int32_t p = plan->factors[0];
+  const std::int64_t m = plan->length / p;
+  for (std::int32_t r = 0; r < p; r += kGroup) {
+    const Groups groups{p - r < kGroup ? p - r : kGroup, in_stride,
+                        m * out_stride};
+    const StatusCode status = ComplexFftStage(
+        m, plan, 1, in_re + r * in_stride, in_im + r * in_stride,
+        out_re + r * m * out_stride, out_im + r * m * out_stride,
+        p * in_stride, out_stride, groups);
+    if (status < 0) return status;
+  }
+  return RunTwiddlePass(plan, 0, out_re, out_im, out_stride, m);
 }
 
 // The passes index with 32-bit strides: the farthest element of either
@@ -101,8 +161,8 @@ StatusCode ExecuteComplexFft(const FftPlan* plan, const double* in_re,
     return kSuccess;
   }
   if (plan->factorCount != 1) {
-    return ComplexFftStage(n, plan, 0, in_re, in_im, out_re, out_im, in_stride,
-                           out_stride);
+    return ComplexFftTop(plan, in_re, in_im, out_re, out_im, in_stride,
+                         out_stride);
   }
   return RunFirstPass(plan, 0, in_re, in_im, out_re, out_im, in_stride,
                       out_stride, 1);

@@ -216,11 +216,11 @@ QEN_LANE_INLINE void StoreColumns(double* re, double* im, std::ptrdiff_t step,
 
 // ---- First pass -------------------------------------------------------------
 
-// Bins 0 .. R-1 of W consecutive transforms, transform c's bin k at
-// (c R + k) os.
+// Bins 0 .. R-1 of W transforms, transform c's bin k at c laneStep + k os.
 template <int R, typename V, Layout L>
 QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
-                                     const V* yr, const V* yi) {
+                                     std::ptrdiff_t laneStep, const V* yr,
+                                     const V* yi) {
   constexpr int W = kLanes<V>;
   int k = 0;
   if constexpr (W == 4 && L == Layout::Pairs) {
@@ -232,9 +232,9 @@ QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
         const Lane4 lo1 = UnpackLo(yr[k + 1], yi[k + 1]);
         const Lane4 hi1 = UnpackHi(yr[k + 1], yi[k + 1]);
         StoreU(re + 2 * k, LowHalves(lo0, lo1));
-        StoreU(re + 2 * (R + k), HighHalves(lo0, lo1));
-        StoreU(re + 2 * (2 * R + k), LowHalves(hi0, hi1));
-        StoreU(re + 2 * (3 * R + k), HighHalves(hi0, hi1));
+        StoreU(re + laneStep + 2 * k, HighHalves(lo0, lo1));
+        StoreU(re + 2 * laneStep + 2 * k, LowHalves(hi0, hi1));
+        StoreU(re + 3 * laneStep + 2 * k, HighHalves(hi0, hi1));
       }
     }
   }
@@ -250,32 +250,45 @@ QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
         Transpose(tr);
         Transpose(ti);
         for (int l = 0; l < W; ++l) {
-          StoreU(re + l * R + k, tr[l]);
-          StoreU(im + l * R + k, ti[l]);
+          StoreU(re + l * laneStep + k, tr[l]);
+          StoreU(im + l * laneStep + k, ti[l]);
         }
       }
     }
   }
   for (; k < R; ++k) {
-    StoreColumns<V, L>(re + k * os, im + k * os, R * os, yr[k], yi[k]);
+    StoreColumns<V, L>(re + k * os, im + k * os, laneStep, yr[k], yi[k]);
   }
+}
+
+// W transforms of radix R: transform c reads item j at c inLane + j inRow
+// and writes bin k to c outLane + k os.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
+                                    double* out_re, double* out_im,
+                                    std::ptrdiff_t inRow, std::ptrdiff_t inLane,
+                                    std::ptrdiff_t os, std::ptrdiff_t outLane) {
+  V xr[R], xi[R], yr[R], yi[R];
+  for (int j = 0; j < R; ++j) {
+    LoadColumns<V, L>(in_re + j * inRow, in_im + j * inRow, inLane, &xr[j],
+                      &xi[j]);
+  }
+  codelet_body::Dft<R>(xr, xi, yr, yi);
+  StoreTransforms<R, V, L>(out_re, out_im, os, outLane, yr, yi);
 }
 
 // Transforms t0 .. t0+W-1 of a first pass (see ComplexFirstPass in
 // passes.h).
 template <int R, typename V, Layout L>
-QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
-                                    double* out_re, double* out_im,
-                                    std::ptrdiff_t is, std::ptrdiff_t os,
-                                    std::ptrdiff_t h, std::ptrdiff_t t0) {
-  V xr[R], xi[R], yr[R], yi[R];
-  for (int j = 0; j < R; ++j) {
-    const std::ptrdiff_t a = (t0 + j * h) * is;
-    LoadColumns<V, L>(in_re + a, in_im + a, is, &xr[j], &xi[j]);
-  }
-  codelet_body::Dft<R>(xr, xi, yr, yi);
+QEN_LANE_INLINE void FirstPassTransforms(const double* in_re,
+                                         const double* in_im, double* out_re,
+                                         double* out_im, std::ptrdiff_t is,
+                                         std::ptrdiff_t os, std::ptrdiff_t h,
+                                         std::ptrdiff_t t0) {
+  const std::ptrdiff_t a = t0 * is;
   const std::ptrdiff_t o = t0 * R * os;
-  StoreTransforms<R, V, L>(out_re + o, out_im + o, os, yr, yi);
+  FirstPassBlock<R, V, L>(in_re + a, in_im + a, out_re + o, out_im + o, h * is,
+                          is, os, R * os);
 }
 
 // The transforms from t on, W at a time, then two at a time when W is 4,
@@ -288,18 +301,19 @@ QEN_LANE_INLINE void FirstPassColumns(const double* in_re, const double* in_im,
   std::ptrdiff_t t = 0;
   if constexpr (kLanes<V> > 1) {
     for (; t + kLanes<V> <= h; t += kLanes<V>) {
-      FirstPassBlock<R, V, L>(in_re, in_im, out_re, out_im, is, os, h, t);
+      FirstPassTransforms<R, V, L>(in_re, in_im, out_re, out_im, is, os, h, t);
     }
   }
   if constexpr (kLanes<V> == 4) {
     if (t + 2 <= h) {
-      FirstPassBlock<R, Lane2, L>(in_re, in_im, out_re, out_im, is, os, h, t);
+      FirstPassTransforms<R, Lane2, L>(in_re, in_im, out_re, out_im, is, os, h,
+                                       t);
       t += 2;
     }
   }
   for (; t < h; ++t) {
-    FirstPassBlock<R, double, Layout::Split>(in_re, in_im, out_re, out_im, is,
-                                             os, h, t);
+    FirstPassTransforms<R, double, Layout::Split>(in_re, in_im, out_re, out_im,
+                                                  is, os, h, t);
   }
 }
 
@@ -324,19 +338,88 @@ QEN_LANE_INLINE void LaneFirstPass(const double* in_re, const double* in_im,
                                         h);
 }
 
+// The first passes of `groups` sub-transforms at once (see
+// ComplexFirstPassGroups in passes.h): for each transform t, the groups W at
+// a time, one lane per group, then two at a time when W is 4, then one at a
+// time.
+template <int R, typename V, Layout L>
+QEN_LANE_INLINE void GroupFirstPassColumns(
+    const double* in_re, const double* in_im, double* out_re, double* out_im,
+    std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t h, std::ptrdiff_t G,
+    std::ptrdiff_t gis, std::ptrdiff_t gos) {
+  for (std::ptrdiff_t t = 0; t < h; ++t) {
+    const double* ir = in_re + t * is;
+    const double* ii = in_im + t * is;
+    double* orr = out_re + t * R * os;
+    double* oi = out_im + t * R * os;
+    std::ptrdiff_t g = 0;
+    if constexpr (kLanes<V> > 1) {
+      for (; g + kLanes<V> <= G; g += kLanes<V>) {
+        FirstPassBlock<R, V, L>(ir + g * gis, ii + g * gis, orr + g * gos,
+                                oi + g * gos, h * is, gis, os, gos);
+      }
+    }
+    if constexpr (kLanes<V> == 4) {
+      if (g + 2 <= G) {
+        FirstPassBlock<R, Lane2, L>(ir + g * gis, ii + g * gis, orr + g * gos,
+                                    oi + g * gos, h * is, gis, os, gos);
+        g += 2;
+      }
+    }
+    for (; g < G; ++g) {
+      FirstPassBlock<R, double, Layout::Split>(ir + g * gis, ii + g * gis,
+                                               orr + g * gos, oi + g * gos,
+                                               h * is, gis, os, gos);
+    }
+  }
+}
+
+template <int R, typename V>
+QEN_LANE_INLINE void LaneGroupFirstPass(
+    const double* in_re, const double* in_im, double* out_re, double* out_im,
+    std::int32_t in_stride, std::int32_t out_stride, std::int32_t howmany,
+    std::int32_t groups, std::ptrdiff_t group_in_step,
+    std::ptrdiff_t group_out_step) {
+  const std::ptrdiff_t is = in_stride;
+  const std::ptrdiff_t os = out_stride;
+  if (in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 && os >= 2 &&
+      group_in_step >= 2 && group_out_step >= 2) {
+    GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
+                                               is, os, howmany, groups,
+                                               group_in_step, group_out_step);
+    return;
+  }
+  GroupFirstPassColumns<R, V, Layout::Split>(in_re, in_im, out_re, out_im, is,
+                                             os, howmany, groups,
+                                             group_in_step, group_out_step);
+}
+
 // ---- Twiddle pass -----------------------------------------------------------
 
 // Twiddles k = 1 .. R-1 of columns j0 .. j0+W-1 into c[k], s[k].  The
 // twiddles of column j are the R-1 consecutive values from (j-1)(R-1); when
 // `wide` the vector loads may read up to W-1 values past the block's last
 // column (the caller checks they are inside the table), and the columns are
-// transposed in registers.
-template <int R, typename V, Layout L>
+// transposed in registers.  Column 0 has no twiddles: in a block from
+// column 0 (kFirst) its lane gets zeros, and the caller keeps its
+// untwiddled values.
+template <int R, typename V, Layout L, bool kFirst>
 QEN_LANE_INLINE void LoadTwiddles(const double* twiddleCos,
                                   const double* twiddleSin, std::ptrdiff_t j0,
                                   bool wide, V* c, V* s) {
   constexpr int W = kLanes<V>;
   const std::ptrdiff_t w = (j0 - 1) * (R - 1);
+  if constexpr (kFirst) {
+    for (int k = 1; k < R; ++k) {
+      for (int l = 0; l < W; ++l) {
+        const int col = ColumnOfLane<V, L>(l);
+        const std::ptrdiff_t a = (col - 1) * (R - 1) + (k - 1);
+        c[k][l] = col == 0 ? 0.0 : twiddleCos[a];
+        s[k][l] = col == 0 ? 0.0 : twiddleSin[a];
+      }
+    }
+    return;
+  }
   if constexpr (W > 1 && R == 2) {
     // Consecutive columns have consecutive twiddles.
     c[1] = ToLaneOrder<V, L>(LoadU<V>(twiddleCos + w));
@@ -376,10 +459,22 @@ QEN_LANE_INLINE bool WideTwiddlesFit(std::ptrdiff_t j0, std::ptrdiff_t m) {
   return (j0 + W - 2) * (R - 1) + lastGroup + W <= (m - 1) * (R - 1);
 }
 
-// Columns j0 .. j0+W-1 (j0 >= 1) of a twiddle pass (see ComplexTwiddlePass
-// in passes.h): x_k times its twiddle, c x_re - s x_im + i (s x_re + c x_im),
-// for k >= 1, then the body of radix R across the rows.
-template <int R, typename V, Layout L>
+// Lane 0 of a, the other lanes of b (lane 0 holds column 0 in every
+// layout).
+template <typename V>
+QEN_LANE_INLINE V KeepLane0(const V& a, const V& b) {
+  if constexpr (kLanes<V> == 4) {
+    return __builtin_shufflevector(a, b, 0, 5, 6, 7);
+  } else {
+    return __builtin_shufflevector(a, b, 0, 3);
+  }
+}
+
+// Columns j0 .. j0+W-1 of a twiddle pass (see ComplexTwiddlePass in
+// passes.h): x_k times its twiddle, c x_re - s x_im + i (s x_re + c x_im),
+// for k >= 1 and every column but column 0 (in a block from j0 = 0,
+// kFirst), then the body of radix R across the rows.
+template <int R, typename V, Layout L, bool kFirst = false>
 QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
                                   const double* twiddleCos,
                                   const double* twiddleSin, std::ptrdiff_t s,
@@ -390,13 +485,17 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
   double* i = im + j0 * s;
   bool wide = false;
   if constexpr (kLanes<V> > 1) wide = WideTwiddlesFit<R, kLanes<V>>(j0, m);
-  LoadTwiddles<R, V, L>(twiddleCos, twiddleSin, j0, wide, c, sn);
+  LoadTwiddles<R, V, L, kFirst>(twiddleCos, twiddleSin, j0, wide, c, sn);
   LoadColumns<V, L>(r, i, s, &xr[0], &xi[0]);
   for (int k = 1; k < R; ++k) {
     V ar, ai;
     LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
     xr[k] = c[k] * ar - sn[k] * ai;
     xi[k] = sn[k] * ar + c[k] * ai;
+    if constexpr (kFirst) {
+      xr[k] = KeepLane0(ar, xr[k]);
+      xi[k] = KeepLane0(ai, xi[k]);
+    }
   }
   codelet_body::Dft<R>(xr, xi, yr, yi);
   for (int k = 0; k < R; ++k) {
@@ -404,14 +503,36 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
   }
 }
 
+// The columns W at a time (the first block with column 0 in it), then two
+// at a time when W is 4, then one at a time.
 template <int R, typename V, Layout L>
 QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
                                     const double* twiddleCos,
                                     const double* twiddleSin, std::ptrdiff_t s,
                                     std::ptrdiff_t m) {
+  constexpr int W = kLanes<V>;
   const std::ptrdiff_t d = s * m;
-  // Column 0 has no twiddles.
-  {
+  std::ptrdiff_t j = 0;
+  if constexpr (W > 1) {
+    if (m >= W) {
+      TwiddleBlock<R, V, L, true>(re, im, twiddleCos, twiddleSin, s, d, m, 0);
+      for (j = W; j + W <= m; j += W) {
+        TwiddleBlock<R, V, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+      }
+    }
+  }
+  if constexpr (W == 4) {
+    if (j == 0 && m >= 2) {
+      TwiddleBlock<R, Lane2, L, true>(re, im, twiddleCos, twiddleSin, s, d, m,
+                                      0);
+      j = 2;
+    } else if (j > 0 && j + 2 <= m) {
+      TwiddleBlock<R, Lane2, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+      j += 2;
+    }
+  }
+  if (j == 0) {
+    // Column 0 alone: no twiddles.
     double xr[R], xi[R], yr[R], yi[R];
     for (int k = 0; k < R; ++k) {
       xr[k] = re[k * d];
@@ -422,18 +543,7 @@ QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
       re[k * d] = yr[k];
       im[k * d] = yi[k];
     }
-  }
-  std::ptrdiff_t j = 1;
-  if constexpr (kLanes<V> > 1) {
-    for (; j + kLanes<V> <= m; j += kLanes<V>) {
-      TwiddleBlock<R, V, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
-    }
-  }
-  if constexpr (kLanes<V> == 4) {
-    if (j + 2 <= m) {
-      TwiddleBlock<R, Lane2, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
-      j += 2;
-    }
+    j = 1;
   }
   for (; j < m; ++j) {
     TwiddleBlock<R, double, Layout::Split>(re, im, twiddleCos, twiddleSin, s,

@@ -23,6 +23,7 @@ namespace {
 using lane_pass::Lane2;
 using lane_pass::Lane4;
 using lane_pass::LaneFirstPass;
+using lane_pass::LaneGroupFirstPass;
 using lane_pass::LaneTwiddlePass;
 
 // One pair of entry points per radix and instruction set.
@@ -40,6 +41,14 @@ using lane_pass::LaneTwiddlePass;
                                    const double* twiddleSin,                 \
                                    std::int32_t stride, std::int32_t m) {    \
     LaneTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin, stride, m);        \
+  }                                                                          \
+  attr void GroupFirstPass##R##suffix(                                       \
+      const double* in_re, const double* in_im, double* out_re,              \
+      double* out_im, std::int32_t in_stride, std::int32_t out_stride,       \
+      std::int32_t howmany, std::int32_t groups, std::ptrdiff_t in_step,     \
+      std::ptrdiff_t out_step) {                                             \
+    LaneGroupFirstPass<R, V>(in_re, in_im, out_re, out_im, in_stride,        \
+                             out_stride, howmany, groups, in_step, out_step);\
   }
 
 #define QEN_SSE2
@@ -126,6 +135,23 @@ ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r,
     }
   }
   return ComplexTwiddlePassTable[r];
+}
+
+ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
+                                                    FftCpuLevel level) {
+  const bool avx2 = level == FftCpuLevel::Avx2;
+  if (level == FftCpuLevel::Scalar) return nullptr;
+  switch (r) {
+    case 2: return avx2 ? &GroupFirstPass2Avx2 : &GroupFirstPass2Sse2;
+    case 3: return avx2 ? &GroupFirstPass3Avx2 : &GroupFirstPass3Sse2;
+    case 4: return avx2 ? &GroupFirstPass4Avx2 : &GroupFirstPass4Sse2;
+    case 5: return avx2 ? &GroupFirstPass5Avx2 : &GroupFirstPass5Sse2;
+    case 8: return avx2 ? &GroupFirstPass8Avx2 : &GroupFirstPass8Sse2;
+    case 10: return avx2 ? &GroupFirstPass10Avx2 : &GroupFirstPass10Sse2;
+    case 16: return avx2 ? &GroupFirstPass16Avx2 : &GroupFirstPass16Sse2;
+    case 32: return avx2 ? &GroupFirstPass32Avx2 : &GroupFirstPass32Sse2;
+    default: return nullptr;
+  }
 }
 
 }  // namespace qen

@@ -52,6 +52,16 @@ using ComplexFirstPass = void (*)(const double* in_re, const double* in_im,
                                   std::int32_t out_stride,
                                   std::int32_t howmany);
 
+// The first passes of `groups` sub-transforms at once: for g = 0 ..
+// groups-1 the first pass above from in + g group_in_step into
+// out + g group_out_step.  The multi-column form runs one group per lane,
+// so that groups whose inputs are adjacent are loaded together.
+using ComplexFirstPassGroups = void (*)(
+    const double* in_re, const double* in_im, double* out_re, double* out_im,
+    std::int32_t in_stride, std::int32_t out_stride, std::int32_t howmany,
+    std::int32_t groups, std::ptrdiff_t group_in_step,
+    std::ptrdiff_t group_out_step);
+
 // Complex twiddle pass: r rows of m columns, value (column j, row k) at
 // element (j + k m) stride; in place.  The twiddle of (j, k), j, k >= 1, is
 // twiddleCos[(j-1)(r-1) + k-1] + i twiddleSin[(j-1)(r-1) + k-1].
@@ -80,6 +90,10 @@ bool FftCpuLevelAvailable(FftCpuLevel level);
 // multi-column form where there is one, else the table entry.
 ComplexFirstPass SelectComplexFirstPass(std::int32_t r, FftCpuLevel level);
 ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r, FftCpuLevel level);
+// The grouped first pass of radix r at a vector level; null at the scalar
+// level and for radices without a multi-column form.
+ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
+                                                    FftCpuLevel level);
 // The real passes of codelet radix r likewise (multi-column forms for the
 // radices 2, 3, 4, 5, 8, 10, 16 and 32).
 RealFirstPass SelectRealFirstPass(std::int32_t r, FftCpuLevel level);

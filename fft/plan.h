@@ -60,6 +60,8 @@ struct FftPlan {
   qen::RealScatterFirstPass realScatterFirstPass[qen::kFftMaxFactors];
   qen::ComplexFirstPass complexFirstPass[qen::kFftMaxFactors];
   qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
+  // The grouped form of complexFirstPass where the level has one, else null.
+  qen::ComplexFirstPassGroups complexFirstPassGroups[qen::kFftMaxFactors];
   FftPlan* prev;  // the next newer plan of the cache
   FftPlan* next;  // the next older plan of the cache (null at the tail)
 };
@@ -119,6 +121,31 @@ StatusCode ComputeStageTwiddles(FftPlan* plan);
 void FillStageTwiddles(double* twCos, double* twSin, std::int64_t L,
                        std::int32_t p, std::int64_t m, FftCpuLevel level);
 StatusCode BuildPrimeRootTables(FftPlan* plan);
+// ---- Single-row chains run together ---------------------------------------
+
+// One two-term recurrence: value 1 is c = 1 - alpha, s = beta, and value
+// k+1 is c' = c - (alpha c + beta s), s' = s - (alpha s - beta c); value k
+// (k = 1 .. count) goes to cos[(k-1) stride] and sin[(k-1) stride].  The
+// stage twiddles of a row, and the roots of a Rader prime, are such chains.
+struct RootChain {
+  double alpha;
+  double beta;
+  double* cos;
+  double* sin;
+  std::ptrdiff_t stride;
+  std::int64_t count;
+};
+
+// A plan build (the mutex is held) hands its long serial chains over
+// instead of running them one after the other: RunDeferredRootChains runs
+// every chain handed over so far, several side by side, and must be called
+// before any table so filled is read (before a nested plan's transform, and
+// when a build completes).  A failed build discards the chains, whose
+// arrays it is about to free.
+void DeferRootChain(const RootChain& chain);
+void RunDeferredRootChains();
+void DiscardDeferredRootChains();
+
 // cos[k] + i sin[k] = exp(-2 pi i k / p), k = 0 .. p-1, by recurrence.
 void ComputeUnitRoots(double* cos, std::int32_t p, double* sin);
 

@@ -89,10 +89,15 @@ FftPlan* AcquireFftPlanLocked(std::int32_t n) {
   FactoriseLength(n, plan, FftRadixList);
   AssignPassEntries(plan);
   if (BuildFactorData(plan) != kSuccess) {
+    // Every build under way fails with this one, so none of the chains
+    // handed over may run.
+    DiscardDeferredRootChains();
     DestroyFftPlanTables(plan);
     FreeBlock(plan);
     return nullptr;
   }
+  // A cached plan is complete.
+  RunDeferredRootChains();
   InsertCachedFftPlan(plan);
   return plan;
 }

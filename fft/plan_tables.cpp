@@ -59,6 +59,17 @@ QEN_TABLE_INLINE void StoreLanes(double* to, const V& v) {
   *reinterpret_cast<Unaligned*>(to) = v;
 }
 
+// One step of the two-term recurrence of every table here, for one row
+// (double) or a lane vector of rows.
+template <typename V>
+QEN_TABLE_INLINE void RecurrenceStep(V& c, V& s, const V& alpha,
+                                     const V& beta) {
+  const V pc = c;
+  const V ps = s;
+  c = pc - (alpha * pc + beta * ps);
+  s = ps - (alpha * ps - beta * pc);
+}
+
 // Groups of W = kTableLanes<V> rows starting at rows start[0 .. G-1] of a
 // table of `rows` rows and m columns; d = 2 pi / L.
 template <typename V, int G>
@@ -95,10 +106,7 @@ QEN_TABLE_INLINE void FillRowGroups(double* twCos, double* twSin,
     sinColumn += rows;
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
-      const V pc = c[g];
-      const V ps = sn[g];
-      c[g] = pc - (alpha[g] * pc + beta[g] * ps);
-      sn[g] = ps - (alpha[g] * ps - beta[g] * pc);
+      RecurrenceStep(c[g], sn[g], alpha[g], beta[g]);
       StoreLanes(cosColumn + at[g], c[g]);
       StoreLanes(sinColumn + at[g], sn[g]);
     }
@@ -156,12 +164,154 @@ __attribute__((target("avx2"))) void FillStageRowsAvx2(
   FillStageRows<TableLane4>(twCos, twSin, rows, m, d);
 }
 
+// ---- Single-row chains side by side ----------------------------------------
+//
+// A stage of one, two or three rows (p = 2, 3, 4) and the roots of a Rader
+// prime are serial chains: each step waits for the one before, and the
+// processor sits mostly idle.  Such chains are run up to four at a time,
+// each in its own registers with exactly its own operations, so that their
+// latencies overlap.
+
+struct ChainLane {
+  double c;
+  double s;
+  double alpha;
+  double beta;
+  double* cos;  // the value last stored
+  double* sin;
+  std::ptrdiff_t stride;
+  std::int64_t left;  // values still to come
+};
+
+template <int K>
+void AdvanceChainLanes(ChainLane* lanes, std::int64_t steps) {
+  double c[K], s[K], alpha[K], beta[K];
+  double* cos[K];
+  double* sin[K];
+  std::ptrdiff_t stride[K];
+#pragma GCC unroll 4
+  for (int l = 0; l < K; ++l) {
+    c[l] = lanes[l].c;
+    s[l] = lanes[l].s;
+    alpha[l] = lanes[l].alpha;
+    beta[l] = lanes[l].beta;
+    cos[l] = lanes[l].cos;
+    sin[l] = lanes[l].sin;
+    stride[l] = lanes[l].stride;
+  }
+  for (std::int64_t k = 0; k < steps; ++k) {
+#pragma GCC unroll 4
+    for (int l = 0; l < K; ++l) {
+      RecurrenceStep(c[l], s[l], alpha[l], beta[l]);
+      cos[l] += stride[l];
+      sin[l] += stride[l];
+      *cos[l] = c[l];
+      *sin[l] = s[l];
+    }
+  }
+#pragma GCC unroll 4
+  for (int l = 0; l < K; ++l) {
+    lanes[l].c = c[l];
+    lanes[l].s = s[l];
+    lanes[l].cos = cos[l];
+    lanes[l].sin = sin[l];
+    lanes[l].left -= steps;
+  }
+}
+
+constexpr int kChainLanes = 4;
+
+// Runs the chains, longest first, up to kChainLanes at once; a lane whose
+// chain ends takes the next one.
+void RunChains(RootChain* chains, std::int32_t count) {
+  for (std::int32_t i = 1; i < count; ++i) {
+    const RootChain chain = chains[i];
+    std::int32_t j = i;
+    for (; j > 0 && chains[j - 1].count < chain.count; --j) {
+      chains[j] = chains[j - 1];
+    }
+    chains[j] = chain;
+  }
+  ChainLane lanes[kChainLanes];
+  int active = 0;
+  std::int32_t next = 0;
+  for (;;) {
+    for (; active < kChainLanes && next < count; ++next) {
+      const RootChain& chain = chains[next];
+      if (chain.count < 1) continue;
+      ChainLane& lane = lanes[active++];
+      lane.alpha = chain.alpha;
+      lane.beta = chain.beta;
+      lane.c = 1.0 - chain.alpha;
+      lane.s = chain.beta;
+      lane.cos = chain.cos;
+      lane.sin = chain.sin;
+      lane.stride = chain.stride;
+      lane.left = chain.count - 1;
+      chain.cos[0] = lane.c;
+      chain.sin[0] = lane.s;
+    }
+    if (active == 0) return;
+    std::int64_t steps = lanes[0].left;
+    for (int l = 1; l < active; ++l) {
+      if (lanes[l].left < steps) steps = lanes[l].left;
+    }
+    switch (active) {
+      case 1: AdvanceChainLanes<1>(lanes, steps); break;
+      case 2: AdvanceChainLanes<2>(lanes, steps); break;
+      case 3: AdvanceChainLanes<3>(lanes, steps); break;
+      default: AdvanceChainLanes<4>(lanes, steps); break;
+    }
+    int kept = 0;
+    for (int l = 0; l < active; ++l) {
+      if (lanes[l].left > 0) lanes[kept++] = lanes[l];
+    }
+    active = kept;
+  }
+}
+
+// The rows of a stage with fewer than four, as chains.
+std::int32_t StageRowChains(double* twCos, double* twSin, std::int64_t rows,
+                            std::int64_t m, double d, RootChain* chains) {
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const double theta = static_cast<double>(r + 1) * d;
+    const double s = std::sin(theta / 2.0);
+    chains[r] = RootChain{s * (s + s), -std::sin(theta), twCos + r, twSin + r,
+                          rows, m - 1};
+  }
+  return static_cast<std::int32_t>(rows);
+}
+
+constexpr std::int64_t kChainRows = 4;
+
+// Chains waiting to run; guarded by the plan cache's mutex.
+constexpr std::int32_t kMaxDeferredChains = 32;
+RootChain g_deferredChains[kMaxDeferredChains];
+std::int32_t g_deferredChainCount = 0;
+
 }  // namespace
+
+void DeferRootChain(const RootChain& chain) {
+  if (g_deferredChainCount == kMaxDeferredChains) RunDeferredRootChains();
+  g_deferredChains[g_deferredChainCount++] = chain;
+}
+
+void RunDeferredRootChains() {
+  RunChains(g_deferredChains, g_deferredChainCount);
+  g_deferredChainCount = 0;
+}
+
+void DiscardDeferredRootChains() { g_deferredChainCount = 0; }
 
 void FillStageTwiddles(double* twCos, double* twSin, std::int64_t L,
                        std::int32_t p, std::int64_t m, FftCpuLevel level) {
   const double d = kTwoPi / static_cast<double>(L);
   const std::int64_t rows = p - 1;
+  if (rows < kChainRows) {
+    RootChain chains[kChainRows];
+    RunChains(chains, StageRowChains(twCos, twSin, rows, m, d, chains));
+    return;
+  }
   switch (level) {
     case FftCpuLevel::Avx2: FillStageRowsAvx2(twCos, twSin, rows, m, d); break;
     case FftCpuLevel::Sse2: FillStageRowsSse2(twCos, twSin, rows, m, d); break;
@@ -226,6 +376,7 @@ void AssignPassEntries(FftPlan* plan) {
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
+    plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
   }
 }
 
@@ -242,7 +393,16 @@ StatusCode ComputeStageTwiddles(FftPlan* plan) {
         AllocateArray(&data->twiddleSin, entries) != kSuccess) {
       return kNoMemory;
     }
-    FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m, level);
+    if (p - 1 < kChainRows) {
+      // Run later beside the other chains of the build.
+      RootChain chains[kChainRows];
+      const std::int32_t count =
+          StageRowChains(data->twiddleCos, data->twiddleSin, p - 1, m,
+                         kTwoPi / static_cast<double>(L), chains);
+      for (std::int32_t r = 0; r < count; ++r) DeferRootChain(chains[r]);
+    } else {
+      FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m, level);
+    }
     L = m;
   }
   return kSuccess;
@@ -253,11 +413,14 @@ void ComputeUnitRoots(double* cos, std::int32_t p, double* sin) {
   const double s = std::sin(d / 2.0);
   const double alpha = s * (s + s);
   const double beta = -std::sin(d);
-  cos[0] = 1.0;
-  sin[0] = 0.0;
+  double c = 1.0;
+  double sn = 0.0;
+  cos[0] = c;
+  sin[0] = sn;
   for (std::int32_t k = 1; k < p; ++k) {
-    cos[k] = cos[k - 1] - (alpha * cos[k - 1] + beta * sin[k - 1]);
-    sin[k] = sin[k - 1] - (alpha * sin[k - 1] - beta * cos[k - 1]);
+    RecurrenceStep(c, sn, alpha, beta);
+    cos[k] = c;
+    sin[k] = sn;
   }
 }
 

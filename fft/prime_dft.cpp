@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "fft/complex_fft.h"
 #include "fft/complex_lane_pass_bodies.h"
+#include "fft/prime_lane_dft.h"
 #include "frame/memory.h"
 
 // The lane types pass through inlined templates only; their argument ABI
@@ -78,7 +80,6 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
                        const std::int32_t* raderPowers, double* kernelRe,
                        double* kernelIm) {
   const std::int32_t N = raderPlan->length;
-  const std::int64_t p = static_cast<std::int64_t>(N) + 1;
   const double scale = 1.0 / static_cast<double>(N);
   double* temporary = nullptr;
   if (AllocateArray(&temporary, 2 * static_cast<std::int64_t>(N)) != kSuccess) {
@@ -86,26 +87,6 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
   }
   double* tempRe = temporary;
   double* tempIm = temporary + N;
-  // The roots exp(-2 pi i k / p), k = 1 .. N, by the two-term recurrence,
-  // held in the kernel arrays until the transform overwrites them.  The
-  // chain stays in registers: reloading the value just stored would add the
-  // store-to-load latency to every step.
-  const double d = kTwoPi / static_cast<double>(p);
-  const double s = std::sin(d * 0.5);
-  const double alpha = s * (s + s);
-  const double beta = -std::sin(d);
-  double c = 1.0 - alpha;
-  double sn = beta;
-  kernelRe[0] = c;
-  kernelIm[0] = sn;
-  for (std::int32_t k = 1; k < N; ++k) {
-    const double pc = c;
-    const double ps = sn;
-    c = pc - (alpha * pc + beta * ps);
-    sn = ps - (alpha * ps - beta * pc);
-    kernelRe[k] = c;
-    kernelIm[k] = sn;
-  }
   for (std::int32_t q = 0; q < N; ++q) {
     const std::int32_t t = raderPowers[q + 1];
     tempRe[q] = kernelRe[t - 1] * scale;
@@ -122,17 +103,41 @@ StatusCode SetupRaderFactors(FftPlan* plan) {
     if (plan->kinds[i] != FftFactorKind::RaderPrime) continue;
     const std::int32_t p = plan->factors[i];
     FftFactorData* data = plan->factorData[i];
-    // The mutex is held: the nested plan is found in, or built into, the
-    // same cache without locking again.
-    data->raderPlan = AcquireFftPlanLocked(p - 1);
-    if (data->raderPlan == nullptr ||
-        AllocateArray(&data->raderInversePowers, p) != kSuccess ||
+    if (AllocateArray(&data->raderInversePowers, p) != kSuccess ||
         AllocateArray(&data->raderPowers, p) != kSuccess ||
         AllocateArray(&data->raderKernelRe, p - 1) != kSuccess ||
         AllocateArray(&data->raderKernelIm, p - 1) != kSuccess) {
       return kNoMemory;
     }
+    // A second factor of the same prime takes the first one's tables: they
+    // depend on p alone (and on the one cached plan of length p-1).
+    const bool repeated = i > 0 && plan->kinds[i - 1] == FftFactorKind::RaderPrime &&
+                          plan->factors[i - 1] == p;
+    if (!repeated) {
+      // The roots exp(-2 pi i k / p), k = 1 .. p-1, by the two-term
+      // recurrence, held in the kernel arrays until the transform
+      // overwrites them; they run beside the chains of the nested plan.
+      const double d = kTwoPi / static_cast<double>(p);
+      const double s = std::sin(d * 0.5);
+      DeferRootChain(RootChain{s * (s + s), -std::sin(d), data->raderKernelRe,
+                               data->raderKernelIm, 1, p - 1});
+    }
+    // The mutex is held: the nested plan is found in, or built into, the
+    // same cache without locking again.
+    data->raderPlan = AcquireFftPlanLocked(p - 1);
+    if (data->raderPlan == nullptr) return kNoMemory;
+    if (repeated) {
+      const FftFactorData* first = plan->factorData[i - 1];
+      const std::size_t ints = static_cast<std::size_t>(p) * sizeof(std::int32_t);
+      const std::size_t doubles = static_cast<std::size_t>(p - 1) * sizeof(double);
+      std::memcpy(data->raderInversePowers, first->raderInversePowers, ints);
+      std::memcpy(data->raderPowers, first->raderPowers, ints);
+      std::memcpy(data->raderKernelRe, first->raderKernelRe, doubles);
+      std::memcpy(data->raderKernelIm, first->raderKernelIm, doubles);
+      continue;
+    }
     RaderPermutations(data->raderPowers, data->raderInversePowers, p);
+    RunDeferredRootChains();
     // A plan whose kernel could not be computed must not be cached.
     if (RaderKernel(data->raderPlan, data->raderPowers, data->raderKernelRe,
                     data->raderKernelIm) != kSuccess) {
@@ -273,6 +278,8 @@ using lane_pass::StoreU;
 // Lane l of a vector is column l: the values W columns apart load and
 // store element by element.
 constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
+using prime_lane::DirectLanes;
+using prime_lane::kLargestDirectPrime;
 
 #define QEN_PRIME_INLINE inline __attribute__((always_inline))
 
@@ -281,8 +288,9 @@ constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
 // out_re[l laneOut + k out_stride].  work holds 4 (p-1) W doubles, the
 // gathered sequence and the spectrum of every lane, lane after lane, so
 // each transform on the sub-plan runs on contiguous arrays.  Every lane
-// performs the operations of RaderComplexDft in its order.
-template <typename V>
+// performs the operations of RaderComplexDft in its order; the pointwise
+// products run along q in vectors P.
+template <typename V, typename P>
 QEN_PRIME_INLINE StatusCode RaderColumns(
     std::int32_t p, const double* in_re, const double* in_im, double* out_re,
     double* out_im, const FftFactorData* factor, std::ptrdiff_t laneIn,
@@ -326,13 +334,13 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
     double* re = yRe + static_cast<std::ptrdiff_t>(l) * N;
     double* im = yIm + static_cast<std::ptrdiff_t>(l) * N;
     std::int32_t q = 0;
-    for (; q + W <= N; q += W) {
-      const V kr = LoadU<V>(kRe + q);
-      const V ki = LoadU<V>(kIm + q);
-      const V r = LoadU<V>(re + q);
-      const V i = LoadU<V>(im + q);
-      StoreU<V>(re + q, kr * r - ki * i);
-      StoreU<V>(im + q, -(r * ki) - kr * i);
+    for (; q + kLanes<P> <= N; q += kLanes<P>) {
+      const P kr = LoadU<P>(kRe + q);
+      const P ki = LoadU<P>(kIm + q);
+      const P r = LoadU<P>(re + q);
+      const P i = LoadU<P>(im + q);
+      StoreU<P>(re + q, kr * r - ki * i);
+      StoreU<P>(im + q, -(r * ki) - kr * i);
     }
     for (; q < N; ++q) {
       const double r = re[q];
@@ -359,88 +367,6 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   return kSuccess;
 }
 
-// The largest direct prime (the primes below 50 without a codelet: 23, 47).
-constexpr std::int32_t kLargestDirectPrime = 47;
-
-// DirectComplexDft over W columns at once, one per lane of V, from the
-// values x_j = (xr[j], xi[j]) of every lane: bin k of lane l goes to
-// out_re[l laneOut + k out_stride].  Two bins' sums run side by side; each
-// keeps the operations of DirectComplexDft in its order.
-template <typename V>
-QEN_PRIME_INLINE void DirectLanes(std::int32_t p, const V* xr, const V* xi,
-                                  double* out_re, double* out_im,
-                                  std::ptrdiff_t laneOut, std::ptrdiff_t os,
-                                  const double* rootCos,
-                                  const double* rootSin) {
-  const std::int32_t h = (p - 1) / 2;
-  V sr[kLargestDirectPrime / 2], dr[kLargestDirectPrime / 2];
-  V di[kLargestDirectPrime / 2], si[kLargestDirectPrime / 2];
-  for (std::int32_t j = 0; j < h; ++j) {
-    const std::int32_t a = j + 1;
-    const std::int32_t b = p - 1 - j;
-    sr[j] = xr[a] + xr[b];
-    dr[j] = xr[a] - xr[b];
-    di[j] = xi[a] - xi[b];
-    si[j] = xi[a] + xi[b];
-  }
-  std::int32_t k = 1;
-  for (; k + 1 <= h; k += 2) {
-    V reLow0 = xr[0], imLow0 = xi[0], reHigh0 = xr[0], imHigh0 = xi[0];
-    V reLow1 = xr[0], imLow1 = xi[0], reHigh1 = xr[0], imHigh1 = xi[0];
-    std::int32_t t0 = k;
-    std::int32_t t1 = k + 1;
-    for (std::int32_t j = 0; j < h; ++j) {
-      const double c0 = rootCos[t0], s0 = rootSin[t0];
-      const double c1 = rootCos[t1], s1 = rootSin[t1];
-      reLow0 += sr[j] * c0 - di[j] * s0;
-      imLow0 += si[j] * c0 + dr[j] * s0;
-      reHigh0 += sr[j] * c0 + di[j] * s0;
-      imHigh0 += si[j] * c0 - dr[j] * s0;
-      reLow1 += sr[j] * c1 - di[j] * s1;
-      imLow1 += si[j] * c1 + dr[j] * s1;
-      reHigh1 += sr[j] * c1 + di[j] * s1;
-      imHigh1 += si[j] * c1 - dr[j] * s1;
-      t0 += k;
-      if (t0 >= p) t0 -= p;
-      t1 += k + 1;
-      if (t1 >= p) t1 -= p;
-    }
-    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow0);
-    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow0);
-    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh0);
-    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh0);
-    Scatter<V, kSplit>(out_re + (k + 1) * os, laneOut, reLow1);
-    Scatter<V, kSplit>(out_im + (k + 1) * os, laneOut, imLow1);
-    Scatter<V, kSplit>(out_re + (p - k - 1) * os, laneOut, reHigh1);
-    Scatter<V, kSplit>(out_im + (p - k - 1) * os, laneOut, imHigh1);
-  }
-  for (; k <= h; ++k) {
-    V reLow = xr[0], imLow = xi[0], reHigh = xr[0], imHigh = xi[0];
-    std::int32_t t = k;
-    for (std::int32_t j = 0; j < h; ++j) {
-      const double c = rootCos[t], sn = rootSin[t];
-      reLow += sr[j] * c - di[j] * sn;
-      imLow += si[j] * c + dr[j] * sn;
-      reHigh += sr[j] * c + di[j] * sn;
-      imHigh += si[j] * c - dr[j] * sn;
-      t += k;
-      if (t >= p) t -= p;
-    }
-    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow);
-    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow);
-    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh);
-    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh);
-  }
-  V sumRe = xr[0];
-  V sumIm = xi[0];
-  for (std::int32_t j = 0; j < h; ++j) {
-    sumRe += sr[j];
-    sumIm += si[j];
-  }
-  Scatter<V, kSplit>(out_re, laneOut, sumRe);
-  Scatter<V, kSplit>(out_im, laneOut, sumIm);
-}
-
 // Row k >= 1 of columns j0 .. j0+W-1 (j0 >= 1) of a prime twiddle pass,
 // rows d apart, times the column's stage twiddle with the operations of
 // PrimeTwiddlePass; twCos points at column j0's twiddles.
@@ -458,91 +384,148 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
   *xi = x * sn + c * y;
 }
 
-// The prime passes over blocks of W columns, W = the lanes of V; each
-// returns through *done the first column not done.  work: RaderWork<V>.
-template <typename V>
-constexpr std::int64_t RaderWork(std::int32_t p) {
-  return (4 * static_cast<std::int64_t>(p - 1) + 2 * p) * kLanes<V>;
+// The work of a prime pass over `columns` columns with the blocks of
+// `level`: Rader blocks of W columns take 4 (p-1) W doubles, and 2 p W more
+// in a twiddle pass (twiddle = true); single columns 4p.
+std::int64_t PrimeWork(bool rader, bool twiddle, std::int32_t p,
+                       std::int32_t columns, FftCpuLevel level) {
+  const std::int64_t single = 4 * static_cast<std::int64_t>(p);
+  if (!rader || level == FftCpuLevel::Scalar || columns < 2) return single;
+  const std::int64_t lanes =
+      level == FftCpuLevel::Avx2 && columns >= 4 ? 4 : 2;
+  const std::int64_t perLane =
+      4 * static_cast<std::int64_t>(p - 1) + (twiddle ? 2 * p : 0);
+  return perLane * lanes > single ? perLane * lanes : single;
 }
 
-template <typename V>
-QEN_PRIME_INLINE StatusCode PrimeFirstBlocks(
+// Columns t .. t+W-1 of a prime first pass (see PrimeFirstPass), W the
+// lanes of V, the Rader products in vectors P.
+template <typename V, typename P>
+QEN_PRIME_INLINE StatusCode FirstBlock(
     bool rader, std::int32_t q, const double* in_re, const double* in_im,
     double* out_re, double* out_im, const FftFactorData* factor,
     std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany, double* work,
-    std::int32_t* done) {
-  constexpr int W = kLanes<V>;
+    std::int32_t t) {
   const std::ptrdiff_t columnStride = is * howmany;
   const std::ptrdiff_t laneOut = static_cast<std::ptrdiff_t>(q) * os;
+  const double* xRe = in_re + t * is;
+  const double* xIm = in_im + t * is;
+  double* yRe = out_re + t * laneOut;
+  double* yIm = out_im + t * laneOut;
+  if (rader) {
+    // One column: the scalar form, whose transforms write the strided
+    // output directly (faster than the contiguous spectrum here).
+    if constexpr (kLanes<V> == 1) {
+      return RaderComplexDft(q, xRe, xIm, yRe, yIm, factor,
+                             static_cast<std::int32_t>(columnStride),
+                             static_cast<std::int32_t>(os), work, work + q);
+    }
+    return RaderColumns<V, P>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
+                              laneOut, os, work);
+  }
+  V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
+  xr[0] = Gather<V, kSplit>(xRe, is);
+  xi[0] = Gather<V, kSplit>(xIm, is);
+  for (std::int32_t j = 1; j < q; ++j) {
+    xr[j] = Gather<V, kSplit>(xRe + j * columnStride, is);
+    xi[j] = Gather<V, kSplit>(xIm + j * columnStride, is);
+  }
+  DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, laneOut, os, factor->rootCos,
+                 factor->rootSin);
+  return kSuccess;
+}
+
+// Columns j .. j+W-1 (j >= 1) of a prime twiddle pass (see
+// PrimeTwiddlePass), rows d apart.
+template <typename V, typename P>
+QEN_PRIME_INLINE StatusCode TwiddleBlock(bool rader, std::int32_t p,
+                                         double* re, double* im,
+                                         const FftFactorData* factor,
+                                         std::ptrdiff_t s, std::ptrdiff_t d,
+                                         double* work, std::int32_t j) {
+  constexpr int W = kLanes<V>;
+  double* colRe = re + j * s;
+  double* colIm = im + j * s;
+  const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
+  const double* twCos = factor->twiddleCos + w;
+  const double* twSin = factor->twiddleSin + w;
+  if (rader) {
+    // The twiddled columns, lane after lane, then RaderColumns' work.
+    double* bufRe = work;
+    double* bufIm = work + static_cast<std::ptrdiff_t>(p) * W;
+    double* raderWork = work + 2 * static_cast<std::ptrdiff_t>(p) * W;
+    Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, s));
+    Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, s));
+    for (std::int32_t k = 1; k < p; ++k) {
+      V xr, xi;
+      TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr, &xi);
+      Scatter<V, kSplit>(bufRe + k, p, xr);
+      Scatter<V, kSplit>(bufIm + k, p, xi);
+    }
+    return RaderColumns<V, P>(p, bufRe, bufIm, colRe, colIm, factor, p, 1, s,
+                              d, raderWork);
+  }
+  V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
+  xr[0] = Gather<V, kSplit>(colRe, s);
+  xi[0] = Gather<V, kSplit>(colIm, s);
+  for (std::int32_t k = 1; k < p; ++k) {
+    TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k], &xi[k]);
+  }
+  DirectLanes<V>(p, xr, xi, colRe, colIm, s, s, d, factor->rootCos,
+                 factor->rootSin);
+  return kSuccess;
+}
+
+// The columns of a prime pass by lanes of P, then two at a time when P has
+// four lanes, then one at a time (the lane form with double values, the
+// Rader products still in vectors P).
+template <typename P>
+QEN_PRIME_INLINE StatusCode PrimeFirstBlocks(
+    bool rader, std::int32_t q, const double* in_re, const double* in_im,
+    double* out_re, double* out_im, const FftFactorData* factor,
+    std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany,
+    double* work) {
   std::int32_t t = 0;
   StatusCode status = kSuccess;
-  for (; t + W <= howmany && status == kSuccess; t += W) {
-    const double* xRe = in_re + t * is;
-    const double* xIm = in_im + t * is;
-    double* yRe = out_re + t * laneOut;
-    double* yIm = out_im + t * laneOut;
-    if (rader) {
-      status = RaderColumns<V>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
-                               laneOut, os, work);
-    } else {
-      V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
-      xr[0] = Gather<V, kSplit>(xRe, is);
-      xi[0] = Gather<V, kSplit>(xIm, is);
-      for (std::int32_t j = 1; j < q; ++j) {
-        xr[j] = Gather<V, kSplit>(xRe + j * columnStride, is);
-        xi[j] = Gather<V, kSplit>(xIm + j * columnStride, is);
-      }
-      DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, os, factor->rootCos,
-                     factor->rootSin);
+  for (; t + kLanes<P> <= howmany && status == kSuccess; t += kLanes<P>) {
+    status = FirstBlock<P, P>(rader, q, in_re, in_im, out_re, out_im, factor,
+                              is, os, howmany, work, t);
+  }
+  if constexpr (kLanes<P> == 4) {
+    if (t + 2 <= howmany && status == kSuccess) {
+      status = FirstBlock<Lane2, P>(rader, q, in_re, in_im, out_re, out_im,
+                                    factor, is, os, howmany, work, t);
+      t += 2;
     }
   }
-  *done = t;
+  for (; t < howmany && status == kSuccess; ++t) {
+    status = FirstBlock<double, P>(rader, q, in_re, in_im, out_re, out_im,
+                                   factor, is, os, howmany, work, t);
+  }
   return status;
 }
 
-template <typename V>
-QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(
-    bool rader, std::int32_t p, double* re, double* im,
-    const FftFactorData* factor, std::ptrdiff_t s, std::int32_t m,
-    double* work, std::int32_t* done) {
-  constexpr int W = kLanes<V>;
+template <typename P>
+QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(bool rader, std::int32_t p,
+                                               double* re, double* im,
+                                               const FftFactorData* factor,
+                                               std::ptrdiff_t s,
+                                               std::int32_t m, double* work) {
   const std::ptrdiff_t d = s * m;
-  // Rader: the twiddled columns, lane after lane, then RaderColumns' work.
-  double* bufRe = work;
-  double* bufIm = work + static_cast<std::ptrdiff_t>(p) * W;
-  double* raderWork = work + 2 * static_cast<std::ptrdiff_t>(p) * W;
   std::int32_t j = 1;
   StatusCode status = kSuccess;
-  for (; j + W <= m && status == kSuccess; j += W) {
-    double* colRe = re + j * s;
-    double* colIm = im + j * s;
-    const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
-    const double* twCos = factor->twiddleCos + w;
-    const double* twSin = factor->twiddleSin + w;
-    if (rader) {
-      Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, s));
-      Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, s));
-      for (std::int32_t k = 1; k < p; ++k) {
-        V xr, xi;
-        TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr, &xi);
-        Scatter<V, kSplit>(bufRe + k, p, xr);
-        Scatter<V, kSplit>(bufIm + k, p, xi);
-      }
-      status = RaderColumns<V>(p, bufRe, bufIm, colRe, colIm, factor, p, 1, s,
-                               d, raderWork);
-    } else {
-      V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
-      xr[0] = Gather<V, kSplit>(colRe, s);
-      xi[0] = Gather<V, kSplit>(colIm, s);
-      for (std::int32_t k = 1; k < p; ++k) {
-        TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k],
-                        &xi[k]);
-      }
-      DirectLanes<V>(p, xr, xi, colRe, colIm, s, d, factor->rootCos,
-                     factor->rootSin);
+  for (; j + kLanes<P> <= m && status == kSuccess; j += kLanes<P>) {
+    status = TwiddleBlock<P, P>(rader, p, re, im, factor, s, d, work, j);
+  }
+  if constexpr (kLanes<P> == 4) {
+    if (j + 2 <= m && status == kSuccess) {
+      status = TwiddleBlock<Lane2, P>(rader, p, re, im, factor, s, d, work, j);
+      j += 2;
     }
   }
-  *done = j;
+  for (; j < m && status == kSuccess; ++j) {
+    status = TwiddleBlock<double, P>(rader, p, re, im, factor, s, d, work, j);
+  }
   return status;
 }
 
@@ -551,24 +534,19 @@ QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(
       bool rader, std::int32_t q, const double* in_re, const double* in_im,   \
       double* out_re, double* out_im, const FftFactorData* factor,            \
       std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany,             \
-      double* work, std::int32_t* done) {                                     \
+      double* work) {                                                         \
     return PrimeFirstBlocks<V>(rader, q, in_re, in_im, out_re, out_im, factor, \
-                               is, os, howmany, work, done);                  \
+                               is, os, howmany, work);                        \
   }                                                                           \
   attr StatusCode PrimeTwiddleBlocks##suffix(                                 \
       bool rader, std::int32_t p, double* re, double* im,                     \
       const FftFactorData* factor, std::ptrdiff_t s, std::int32_t m,          \
-      double* work, std::int32_t* done) {                                     \
-    return PrimeTwiddleBlocks<V>(rader, p, re, im, factor, s, m, work, done); \
+      double* work) {                                                         \
+    return PrimeTwiddleBlocks<V>(rader, p, re, im, factor, s, m, work);       \
   }
 QEN_PRIME_BLOCKS(Sse2, , Lane2)
 QEN_PRIME_BLOCKS(Avx2, __attribute__((target("avx2"))), Lane4)
 #undef QEN_PRIME_BLOCKS
-
-// The lanes of the level's blocks (1: no blocks).
-int PrimeLanes(FftCpuLevel level) {
-  return level == FftCpuLevel::Avx2 ? 4 : level == FftCpuLevel::Sse2 ? 2 : 1;
-}
 
 // The level set by a test, or -1.
 std::atomic<int> primePassLevelOverride{-1};
@@ -589,8 +567,8 @@ StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
   }
 }
 
-// Blocks of columns by lanes where the level has them and there are enough
-// columns (direct primes up to kLargestDirectPrime), then one at a time.
+// The columns by lanes where the level has them (direct primes up to
+// kLargestDirectPrime), else one at a time with the scalar DFTs.
 template <bool kRader>
 StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
                           const double* in_im, double* out_re, double* out_im,
@@ -599,35 +577,29 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   const FftCpuLevel level = PrimePassLevel();
-  const int lanes = PrimeLanes(level);
-  const bool byLanes =
-      lanes > 1 && howmany >= lanes && (kRader || q <= kLargestDirectPrime);
-  const std::int64_t size = byLanes && kRader
-                                ? RaderWork<Lane4>(q)
-                                : 2 * static_cast<std::int64_t>(q);
+  const bool byLanes = level != FftCpuLevel::Scalar &&
+                       (kRader || q <= kLargestDirectPrime);
+  const std::int64_t size = PrimeWork(kRader, false, q, howmany, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   StatusCode status = kSuccess;
-  std::int32_t t = 0;
   if (byLanes) {
     status = level == FftCpuLevel::Avx2
                  ? PrimeFirstBlocksAvx2(kRader, q, in_re, in_im, out_re,
-                                        out_im, factor, is, os, howmany, block,
-                                        &t)
+                                        out_im, factor, is, os, howmany, block)
                  : PrimeFirstBlocksSse2(kRader, q, in_re, in_im, out_re,
-                                        out_im, factor, is, os, howmany, block,
-                                        &t);
-  }
-  // (q-1) in_stride howmany stays within the 32-bit extent that the FFT
-  // driver has checked.
-  const std::int32_t columnStride =
-      static_cast<std::int32_t>(is * static_cast<std::ptrdiff_t>(howmany));
-  for (; t < howmany && status == kSuccess; ++t) {
-    status = PrimeDft<kRader>(q, in_re + t * is, in_im + t * is,
-                              out_re + static_cast<std::ptrdiff_t>(t) * q * os,
-                              out_im + static_cast<std::ptrdiff_t>(t) * q * os,
-                              factor, columnStride, out_stride, block,
-                              block + q);
+                                        out_im, factor, is, os, howmany, block);
+  } else {
+    // (q-1) in_stride howmany stays within the 32-bit extent that the FFT
+    // driver has checked.
+    const std::int32_t columnStride =
+        static_cast<std::int32_t>(is * static_cast<std::ptrdiff_t>(howmany));
+    for (std::int32_t t = 0; t < howmany && status == kSuccess; ++t) {
+      const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(t) * q * os;
+      status = PrimeDft<kRader>(q, in_re + t * is, in_im + t * is, out_re + o,
+                                out_im + o, factor, columnStride, out_stride,
+                                block, block + q);
+    }
   }
   FreeBlock(block);
   return status;
@@ -638,12 +610,9 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
                             const FftFactorData* factor, std::int32_t stride,
                             std::int32_t m) {
   const FftCpuLevel level = PrimePassLevel();
-  const int lanes = PrimeLanes(level);
-  const bool byLanes =
-      lanes > 1 && m - 1 >= lanes && (kRader || p <= kLargestDirectPrime);
-  const std::int64_t size = byLanes && kRader
-                                ? RaderWork<Lane4>(p)
-                                : 4 * static_cast<std::int64_t>(p);
+  const bool byLanes = level != FftCpuLevel::Scalar &&
+                       (kRader || p <= kLargestDirectPrime);
+  const std::int64_t size = PrimeWork(kRader, true, p, m - 1, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   double* workA = block;
@@ -653,21 +622,23 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
   const std::ptrdiff_t s = stride;
   const std::ptrdiff_t d = s * m;  // distance between rows
   const std::int32_t rowStride = static_cast<std::int32_t>(d);
+  // Column 0 has no twiddles.
   StatusCode status = PrimeDft<kRader>(p, re, im, re, im, factor, rowStride,
                                        rowStride, workA, workB);
-  std::int32_t j = 1;
-  if (byLanes && status == kSuccess) {
-    status = level == FftCpuLevel::Avx2
-                 ? PrimeTwiddleBlocksAvx2(kRader, p, re, im, factor, s, m,
-                                          block, &j)
-                 : PrimeTwiddleBlocksSse2(kRader, p, re, im, factor, s, m,
-                                          block, &j);
+  if (byLanes) {
+    if (status == kSuccess) {
+      status = level == FftCpuLevel::Avx2
+                   ? PrimeTwiddleBlocksAvx2(kRader, p, re, im, factor, s, m,
+                                            block)
+                   : PrimeTwiddleBlocksSse2(kRader, p, re, im, factor, s, m,
+                                            block);
+    }
+    FreeBlock(block);
+    return status;
   }
-  const double* twCos =
-      factor->twiddleCos + static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
-  const double* twSin =
-      factor->twiddleSin + static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
-  for (; j < m && status == kSuccess; ++j) {
+  const double* twCos = factor->twiddleCos;
+  const double* twSin = factor->twiddleSin;
+  for (std::int32_t j = 1; j < m && status == kSuccess; ++j) {
     double* colRe = re + j * s;
     double* colIm = im + j * s;
     bufRe[0] = colRe[0];

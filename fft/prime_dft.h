@@ -23,8 +23,11 @@ void RaderPermutations(std::int32_t* raderPowers,
                        std::int32_t* raderInversePowers, std::int32_t p);
 
 // Kernel spectrum K[q] = (1/(p-1)) sum_t exp(-2 pi i g^t / p)
-// exp(-2 pi i t q / (p-1)), q = 0 .. p-2, p-1 being the sub-plan's length.
-// -20001 when its temporary cannot be had or the sub-plan's transform fails.
+// exp(-2 pi i t q / (p-1)), q = 0 .. p-2, p-1 being the sub-plan's length,
+// into kernelRe/kernelIm, which hold on entry the roots exp(-2 pi i k / p),
+// k = 1 .. p-1, at k-1 (the RootChain with alpha and beta of the angle
+// 2 pi / p).  -20001 when its temporary cannot be had or the sub-plan's
+// transform fails.
 StatusCode RaderKernel(const FftPlan* raderPlan,
                        const std::int32_t* raderPowers, double* kernelRe,
                        double* kernelIm);

@@ -4,9 +4,15 @@
 #include <cstddef>
 
 #include "fft/complex_fft.h"
+#include "fft/complex_lane_pass_bodies.h"
 #include "fft/prime_dft.h"
+#include "fft/prime_lane_dft.h"
 #include "fft/real_fft.h"
 #include "frame/memory.h"
+
+// The lane types pass through inlined templates only; their argument ABI
+// never matters.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace qen {
 namespace {
@@ -87,6 +93,215 @@ StatusCode RaderMiddleColumn(std::int32_t p, double* column,
   return kSuccess;
 }
 
+// The middle of RaderRealDft: from the gathered sequence a (workA[0 ..
+// p-2]) to w = conj(FFT(conj(K Y))) in (workB, workB + p), Y the spectrum
+// of a.  With a[q] = x[g^-q] and b[t] = exp(-2 pi i g^t / p),
+// X[g^k] = x[0] + (a (*) b)[k], a cyclic convolution of length N = p-1;
+// K, the kernel spectrum, carries the factor 1/N.  workA and workB hold 2p
+// doubles each.
+StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
+                                double* workA, double* workB) {
+  const std::int32_t N = p - 1;
+  const std::int32_t h = N / 2;
+  const FftPlan* sub = factor->raderPlan;
+
+  // The gathered sequence is real: its spectrum H comes from the real FFT.
+  double* H = workA + p;
+  StatusCode status = ExecuteRealFft(sub, workA, H, 1, 1, N);
+  if (status < 0) return status;
+
+  // Full complex spectrum Y of the gathered sequence.
+  double* yRe = workB;
+  double* yIm = workB + p;
+  yRe[0] = H[0];
+  yIm[0] = 0.0;
+  yRe[h] = H[h];
+  yIm[h] = 0.0;
+  for (std::ptrdiff_t k = 1; k < h; ++k) {
+    yRe[k] = H[k];
+    yIm[k] = H[N - k];
+    yRe[N - k] = H[k];
+    yIm[N - k] = -H[N - k];
+  }
+
+  // conj(K Y), over the real part of the work (H is no longer needed).
+  const double* kernelRe = factor->raderKernelRe;
+  const double* kernelIm = factor->raderKernelIm;
+  double* pRe = workA;
+  double* pIm = workA + p;
+  for (std::ptrdiff_t q = 0; q < N; ++q) {
+    const double kr = kernelRe[q];
+    const double ki = kernelIm[q];
+    pRe[q] = kr * yRe[q] - ki * yIm[q];
+    pIm[q] = -(ki * yRe[q]) - kr * yIm[q];
+  }
+  status = ExecuteComplexFft(sub, pRe, pIm, workB, workB + p, 1, 1, N);
+  return status < 0 ? status : kSuccess;
+}
+
+using lane_pass::Gather;
+using lane_pass::kLanes;
+using lane_pass::Lane2;
+using lane_pass::Lane4;
+using lane_pass::Scatter;
+// Lane l of a vector is column l.
+constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
+
+#define QEN_PRIME_INLINE inline __attribute__((always_inline))
+
+// RaderRealDft over W columns at once, one per lane of V: lane l reads
+// sample j at in[l laneIn + j in_stride] and writes its half-complex bin k
+// to out[l laneOut + k out_stride].  Lane l works in work + 4 p l, its
+// workA and workB of RaderRealDft; every lane performs the operations of
+// RaderRealDft in its order.
+template <typename V>
+QEN_PRIME_INLINE StatusCode RaderRealColumns(
+    std::int32_t p, const double* in, double* out, const FftFactorData* factor,
+    std::ptrdiff_t laneIn, std::ptrdiff_t is, std::ptrdiff_t laneOut,
+    std::ptrdiff_t os, double* work) {
+  constexpr int W = kLanes<V>;
+  const std::int32_t h = (p - 1) / 2;
+  const std::ptrdiff_t lane = 4 * static_cast<std::ptrdiff_t>(p);
+  const std::int32_t* inversePowers = factor->raderInversePowers;
+  const std::int32_t* powers = factor->raderPowers;
+  const V x0 = Gather<V, kSplit>(in, laneIn);
+  V sum = x0;
+  for (std::ptrdiff_t k = 1; k < p; ++k) {
+    const V v = Gather<V, kSplit>(in + inversePowers[k] * is, laneIn);
+    Scatter<V, kSplit>(work + (k - 1), lane, v);
+    sum += v;
+  }
+  Scatter<V, kSplit>(out, laneOut, sum);
+  for (int l = 0; l < W; ++l) {
+    double* workA = work + l * lane;
+    const StatusCode status =
+        RaderRealConvolution(p, factor, workA, workA + 2 * p);
+    if (status < 0) return status;
+  }
+  const double* wRe = work + 2 * p;
+  const double* wIm = work + 3 * p;
+  for (std::ptrdiff_t k = 1; k < p; ++k) {
+    const std::int32_t t = powers[k];
+    if (t <= h) {
+      const V a = Gather<V, kSplit>(wRe + (k - 1), lane);
+      const V b = Gather<V, kSplit>(wIm + (k - 1), lane);
+      Scatter<V, kSplit>(out + t * os, laneOut, a + x0);
+      Scatter<V, kSplit>(out + (p - t) * os, laneOut, -b);
+    }
+  }
+  return kSuccess;
+}
+
+// The columns of a Rader real first pass (see RaderRealFirstPass) by lanes
+// of P, then two at a time when P has four lanes, then one at a time.
+template <typename P>
+QEN_PRIME_INLINE StatusCode RaderRealFirstBlocks(
+    std::int32_t q, const double* in, double* out, const FftFactorData* factor,
+    std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany,
+    double* work) {
+  const std::ptrdiff_t columnStride = is * howmany;
+  const std::ptrdiff_t laneOut = static_cast<std::ptrdiff_t>(q) * os;
+  std::int32_t t = 0;
+  StatusCode status = kSuccess;
+  for (; t + kLanes<P> <= howmany && status == kSuccess; t += kLanes<P>) {
+    status = RaderRealColumns<P>(q, in + t * is, out + t * laneOut, factor, is,
+                                 columnStride, laneOut, os, work);
+  }
+  if constexpr (kLanes<P> == 4) {
+    if (t + 2 <= howmany && status == kSuccess) {
+      status = RaderRealColumns<Lane2>(q, in + t * is, out + t * laneOut,
+                                       factor, is, columnStride, laneOut, os,
+                                       work);
+      t += 2;
+    }
+  }
+  for (; t < howmany && status == kSuccess; ++t) {
+    status = RaderRealDft(q, in + t * is, out + t * laneOut, factor,
+                          static_cast<std::int32_t>(columnStride),
+                          static_cast<std::int32_t>(os), work, work + 2 * q);
+  }
+  return status;
+}
+
+StatusCode RaderRealFirstBlocksSse2(std::int32_t q, const double* in,
+                                    double* out, const FftFactorData* factor,
+                                    std::ptrdiff_t is, std::ptrdiff_t os,
+                                    std::int32_t howmany, double* work) {
+  return RaderRealFirstBlocks<Lane2>(q, in, out, factor, is, os, howmany,
+                                     work);
+}
+
+__attribute__((target("avx2"))) StatusCode RaderRealFirstBlocksAvx2(
+    std::int32_t q, const double* in, double* out, const FftFactorData* factor,
+    std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany, double* work) {
+  return RaderRealFirstBlocks<Lane4>(q, in, out, factor, is, os, howmany,
+                                     work);
+}
+
+// Column pairs (j, m-j), j = j0 .. j0+W-1, of a direct real twiddle pass,
+// one pair per lane of V, rows d apart: DirectPairColumnButterfly with the
+// operations of TwiddleColumnPair and DirectComplexDft in their order.
+template <typename V>
+QEN_PRIME_INLINE void DirectPairLanes(std::int32_t p, double* data,
+                                      const FftFactorData* factor,
+                                      std::ptrdiff_t s, std::ptrdiff_t d,
+                                      std::int32_t m, std::int32_t j0) {
+  double* columnJ = data + j0 * s;
+  double* columnMinusJ = data + (m - j0) * s;
+  const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j0 - 1) * (p - 1);
+  const double* cosColumn = factor->twiddleCos + w;
+  const double* sinColumn = factor->twiddleSin + w;
+  V xr[prime_lane::kLargestDirectPrime], xi[prime_lane::kLargestDirectPrime];
+  xr[0] = Gather<V, kSplit>(columnJ, s);
+  xi[0] = Gather<V, kSplit>(columnMinusJ, -s);
+  for (std::int32_t k = 1; k < p; ++k) {
+    const V c = Gather<V, kSplit>(cosColumn + (k - 1), p - 1);
+    const V sn = Gather<V, kSplit>(sinColumn + (k - 1), p - 1);
+    const V a = Gather<V, kSplit>(columnJ + k * d, s);
+    const V b = Gather<V, kSplit>(columnMinusJ + k * d, -s);
+    xr[k] = c * a - sn * b;
+    xi[k] = a * sn + c * b;
+  }
+  prime_lane::DirectLanes<V>(p, xr, xi, columnJ, columnMinusJ, s, -s, d,
+                             factor->rootCos, factor->rootSin);
+  for (int l = 0; l < kLanes<V>; ++l) {
+    PairColumnWriteBack(p, columnJ + l * s, columnMinusJ - l * s, d);
+  }
+}
+
+// The column pairs j = 1 .. (m-1)/2 of a direct real twiddle pass by lanes
+// of P, then two at a time when P has four lanes, then one at a time.
+template <typename P>
+QEN_PRIME_INLINE void DirectPairBlocks(std::int32_t p, double* data,
+                                       const FftFactorData* factor,
+                                       std::ptrdiff_t s, std::int32_t m) {
+  const std::ptrdiff_t d = s * m;
+  const std::int32_t end = (m - 1) / 2 + 1;
+  std::int32_t j = 1;
+  for (; j + kLanes<P> <= end; j += kLanes<P>) {
+    DirectPairLanes<P>(p, data, factor, s, d, m, j);
+  }
+  if constexpr (kLanes<P> == 4) {
+    if (j + 2 <= end) {
+      DirectPairLanes<Lane2>(p, data, factor, s, d, m, j);
+      j += 2;
+    }
+  }
+  for (; j < end; ++j) DirectPairLanes<double>(p, data, factor, s, d, m, j);
+}
+
+void DirectPairBlocksSse2(std::int32_t p, double* data,
+                          const FftFactorData* factor, std::ptrdiff_t s,
+                          std::int32_t m) {
+  DirectPairBlocks<Lane2>(p, data, factor, s, m);
+}
+
+__attribute__((target("avx2"))) void DirectPairBlocksAvx2(
+    std::int32_t p, double* data, const FftFactorData* factor,
+    std::ptrdiff_t s, std::int32_t m) {
+  DirectPairBlocks<Lane4>(p, data, factor, s, m);
+}
+
 }  // namespace
 
 void DirectRealDft(std::int32_t p, const double* in, double* out,
@@ -126,15 +341,9 @@ void DirectRealDft(std::int32_t p, const double* in, double* out,
 StatusCode RaderRealDft(std::int32_t p, const double* in, double* out,
                         const FftFactorData* factor, std::int32_t in_stride,
                         std::int32_t out_stride, double* workA, double* workB) {
-  // With a[q] = x[g^-q] and b[t] = exp(-2 pi i g^t / p),
-  // X[g^k] = x[0] + (a (*) b)[k], a cyclic convolution of length N = p-1,
-  // computed as conj(FFT(conj(K Y))) with Y the spectrum of a and K the
-  // kernel spectrum, which carries the factor 1/N.
-  const std::int32_t N = p - 1;
-  const std::int32_t h = N / 2;
+  const std::int32_t h = (p - 1) / 2;
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
-  const FftPlan* sub = factor->raderPlan;
   const std::int32_t* inversePowers = factor->raderInversePowers;
   const std::int32_t* powers = factor->raderPowers;
 
@@ -147,40 +356,10 @@ StatusCode RaderRealDft(std::int32_t p, const double* in, double* out,
   }
   out[0] = sum;
 
-  // The gathered sequence is real: its spectrum H comes from the real FFT.
-  double* H = workA + p;
-  StatusCode status = ExecuteRealFft(sub, workA, H, 1, 1, N);
+  const StatusCode status = RaderRealConvolution(p, factor, workA, workB);
   if (status < 0) return status;
-
-  // Full complex spectrum Y of the gathered sequence.
-  double* yRe = workB;
-  double* yIm = workB + p;
-  yRe[0] = H[0];
-  yIm[0] = 0.0;
-  yRe[h] = H[h];
-  yIm[h] = 0.0;
-  for (std::ptrdiff_t k = 1; k < h; ++k) {
-    yRe[k] = H[k];
-    yIm[k] = H[N - k];
-    yRe[N - k] = H[k];
-    yIm[N - k] = -H[N - k];
-  }
-
-  // conj(K Y), over the real part of the work (H is no longer needed).
-  const double* kernelRe = factor->raderKernelRe;
-  const double* kernelIm = factor->raderKernelIm;
-  double* pRe = workA;
-  double* pIm = workA + p;
-  for (std::ptrdiff_t q = 0; q < N; ++q) {
-    const double kr = kernelRe[q];
-    const double ki = kernelIm[q];
-    pRe[q] = kr * yRe[q] - ki * yIm[q];
-    pIm[q] = -(ki * yRe[q]) - kr * yIm[q];
-  }
-  double* wRe = workB;
-  double* wIm = workB + p;
-  status = ExecuteComplexFft(sub, pRe, pIm, wRe, wIm, 1, 1, N);
-  if (status < 0) return status;
+  const double* wRe = workB;
+  const double* wIm = workB + p;
 
   // Scatter: only the bins of the lower half are stored.
   for (std::ptrdiff_t k = 1; k < p; ++k) {
@@ -255,15 +434,31 @@ StatusCode RaderRealFirstPass(std::int32_t q, const double* in, double* out,
                               const FftFactorData* factor,
                               std::int32_t in_stride, std::int32_t out_stride,
                               std::int32_t howmany) {
+  // Columns by lanes at the vector levels: 4q doubles per lane.
+  const FftCpuLevel level = PrimePassLevel();
+  const std::int64_t lanes = level == FftCpuLevel::Scalar ? 1
+                             : level == FftCpuLevel::Avx2 && howmany >= 4
+                                 ? 4
+                             : howmany >= 2 ? 2
+                                            : 1;
   double* block = nullptr;
-  StatusCode status = AllocateArray(&block, 4 * static_cast<std::int64_t>(q));
+  StatusCode status =
+      AllocateArray(&block, 4 * static_cast<std::int64_t>(q) * lanes);
   if (status < 0) return status;
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
-  const std::int32_t columnStride = in_stride * howmany;
-  for (std::ptrdiff_t t = 0; t < howmany && status == kSuccess; ++t) {
-    status = RaderRealDft(q, in + t * is, out + t * q * os, factor,
-                          columnStride, out_stride, block, block + 2 * q);
+  if (level == FftCpuLevel::Avx2) {
+    status = RaderRealFirstBlocksAvx2(q, in, out, factor, is, os, howmany,
+                                      block);
+  } else if (level == FftCpuLevel::Sse2) {
+    status = RaderRealFirstBlocksSse2(q, in, out, factor, is, os, howmany,
+                                      block);
+  } else {
+    const std::int32_t columnStride = in_stride * howmany;
+    for (std::ptrdiff_t t = 0; t < howmany && status == kSuccess; ++t) {
+      status = RaderRealDft(q, in + t * is, out + t * q * os, factor,
+                            columnStride, out_stride, block, block + 2 * q);
+    }
   }
   FreeBlock(block);
   return status;
@@ -283,12 +478,25 @@ StatusCode DirectRealTwiddlePass(std::int32_t p, double* data,
                 workB);
   const double* cosColumn = factor->twiddleCos;
   const double* sinColumn = factor->twiddleSin;
-  for (std::ptrdiff_t j = 1; j <= (m - 1) / 2; ++j) {
-    DirectPairColumnButterfly(p, data + j * s, data + (m - j) * s,
-                              factor->rootCos, factor->rootSin, cosColumn,
-                              sinColumn, d, workA, workB);
-    cosColumn += p - 1;
-    sinColumn += p - 1;
+  // The column pairs by lanes at the vector levels.
+  const FftCpuLevel level = PrimePassLevel();
+  if (level != FftCpuLevel::Scalar && p <= prime_lane::kLargestDirectPrime) {
+    if (level == FftCpuLevel::Avx2) {
+      DirectPairBlocksAvx2(p, data, factor, s, m);
+    } else {
+      DirectPairBlocksSse2(p, data, factor, s, m);
+    }
+    const std::ptrdiff_t pairs = (m - 1) / 2;
+    cosColumn += pairs * (p - 1);
+    sinColumn += pairs * (p - 1);
+  } else {
+    for (std::ptrdiff_t j = 1; j <= (m - 1) / 2; ++j) {
+      DirectPairColumnButterfly(p, data + j * s, data + (m - j) * s,
+                                factor->rootCos, factor->rootSin, cosColumn,
+                                sinColumn, d, workA, workB);
+      cosColumn += p - 1;
+      sinColumn += p - 1;
+    }
   }
   if (m % 2 == 0) {
     DirectMiddleColumn(p, data + (m / 2) * s, factor->rootCos, factor->rootSin,

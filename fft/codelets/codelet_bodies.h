@@ -45,13 +45,15 @@ QEN_BODY_INLINE void Dft3(const V* xr, const V* xi, V* yr, V* yi) {
 
 // Four-point transform: P = p0 + p2, Q = p0 - p2, U = p1 + p3, V = p1 - p3;
 // Y0 = P + U, Y2 = P - U, Y1 = Q - iV, Y3 = Q + iV.  Every input is read
-// before the first output is written, so y may be x.
-template <typename V>
+// before the first output is written, so y may be x.  The bodies of radix
+// 4 to 32 read input item j at x[j S], so that a larger body can hand them
+// its even or odd items without copying.
+template <int S = 1, typename V>
 QEN_BODY_INLINE void Dft4(const V* xr, const V* xi, V* yr, V* yi) {
-  const V pr = xr[0] + xr[2], pi = xi[0] + xi[2];
-  const V qr = xr[0] - xr[2], qi = xi[0] - xi[2];
-  const V ur = xr[1] + xr[3], ui = xi[1] + xi[3];
-  const V vr = xr[1] - xr[3], vi = xi[1] - xi[3];
+  const V pr = xr[0] + xr[2 * S], pi = xi[0] + xi[2 * S];
+  const V qr = xr[0] - xr[2 * S], qi = xi[0] - xi[2 * S];
+  const V ur = xr[S] + xr[3 * S], ui = xi[S] + xi[3 * S];
+  const V vr = xr[S] - xr[3 * S], vi = xi[S] - xi[3 * S];
   yr[0] = pr + ur;
   yi[0] = pi + ui;
   yr[2] = pr - ur;
@@ -64,18 +66,18 @@ QEN_BODY_INLINE void Dft4(const V* xr, const V* xi, V* yr, V* yi) {
 
 // Eight-point transform by radix-2 butterflies (decimation in frequency);
 // 4 multiplications by h = sqrt(1/2).
-template <typename V>
+template <int S = 1, typename V>
 QEN_BODY_INLINE void Dft8(const V* xr, const V* xi, V* yr, V* yi, double h) {
   // s_j = x_j + x_(j+4) feed the even bins, d_j = (x_j - x_(j+4)) w^j
   // (w = exp(-i pi/4)) the odd bins.
-  const V s0r = xr[0] + xr[4], s0i = xi[0] + xi[4];
-  const V s1r = xr[1] + xr[5], s1i = xi[1] + xi[5];
-  const V s2r = xr[2] + xr[6], s2i = xi[2] + xi[6];
-  const V s3r = xr[3] + xr[7], s3i = xi[3] + xi[7];
-  const V d0r = xr[0] - xr[4], d0i = xi[0] - xi[4];
-  const V e1r = xr[1] - xr[5], e1i = xi[1] - xi[5];
-  const V e2r = xr[2] - xr[6], e2i = xi[2] - xi[6];
-  const V e3r = xr[3] - xr[7], e3i = xi[3] - xi[7];
+  const V s0r = xr[0] + xr[4 * S], s0i = xi[0] + xi[4 * S];
+  const V s1r = xr[1 * S] + xr[5 * S], s1i = xi[1 * S] + xi[5 * S];
+  const V s2r = xr[2 * S] + xr[6 * S], s2i = xi[2 * S] + xi[6 * S];
+  const V s3r = xr[3 * S] + xr[7 * S], s3i = xi[3 * S] + xi[7 * S];
+  const V d0r = xr[0] - xr[4 * S], d0i = xi[0] - xi[4 * S];
+  const V e1r = xr[1 * S] - xr[5 * S], e1i = xi[1 * S] - xi[5 * S];
+  const V e2r = xr[2 * S] - xr[6 * S], e2i = xi[2 * S] - xi[6 * S];
+  const V e3r = xr[3 * S] - xr[7 * S], e3i = xi[3 * S] - xi[7 * S];
   // w = sqrt(1/2) (1 - i): (a + ib) w = sqrt(1/2) ((a + b) + i (b - a)).
   const V d1r = h * (e1r + e1i), d1i = h * (e1i - e1r);
   // -i (a + ib) = b - ia.
@@ -122,25 +124,14 @@ QEN_BODY_INLINE void Rotate3(V a, V b, double c, double c_plus_s,
 // Sixteen-point transform by split radix: X_k = E_k + W^k O1_k + W^3k O3_k
 // with W = exp(-2 pi i/16), E the 8-point transform of the even samples,
 // O1 and O3 the 4-point transforms of x_(4m+1) and x_(4m+3).
-template <typename V>
+template <int S = 1, typename V>
 QEN_BODY_INLINE void Dft16(const V* xr, const V* xi, V* yr, V* yi) {
   const auto& k = kRadix16Constants;
-  V er[8], ei[8], gr[8], gi[8];
-  for (int m = 0; m < 8; ++m) {
-    er[m] = xr[2 * m];
-    ei[m] = xi[2 * m];
-  }
   V Er[8], Ei[8];
-  Dft8(er, ei, Er, Ei, k[0]);
-  for (int m = 0; m < 4; ++m) {
-    gr[m] = xr[4 * m + 1];
-    gi[m] = xi[4 * m + 1];
-    gr[4 + m] = xr[4 * m + 3];
-    gi[4 + m] = xi[4 * m + 3];
-  }
+  Dft8<2 * S>(xr, xi, Er, Ei, k[0]);
   V Or[8], Oi[8];
-  Dft4(gr, gi, Or, Oi);
-  Dft4(gr + 4, gi + 4, Or + 4, Oi + 4);
+  Dft4<4 * S>(xr + S, xi + S, Or, Oi);
+  Dft4<4 * S>(xr + 3 * S, xi + 3 * S, Or + 4, Oi + 4);
   // U_k = W^k O1_k, V_k = W^3k O3_k.
   V ur[4], ui[4], vr[4], vi[4];
   ur[0] = Or[0];
@@ -189,19 +180,11 @@ QEN_BODY_INLINE void Dft16(const V* xr, const V* xi, V* yr, V* yi) {
 // Thirty-two-point transform: E and O, the 16-point transforms of the even
 // and the odd samples; then X_k = E_k + t, X_(k+16) = E_k - t with
 // t = exp(-2 pi i k/32) O_k.
-template <typename V>
+template <int S = 1, typename V>
 QEN_BODY_INLINE void Dft32(const V* xr, const V* xi, V* yr, V* yi) {
-  V hr[16], hi[16], wr[32], wi[32];
-  for (int m = 0; m < 16; ++m) {
-    hr[m] = xr[2 * m];
-    hi[m] = xi[2 * m];
-  }
-  Dft16(hr, hi, wr, wi);
-  for (int m = 0; m < 16; ++m) {
-    hr[m] = xr[2 * m + 1];
-    hi[m] = xi[2 * m + 1];
-  }
-  Dft16(hr, hi, wr + 16, wi + 16);
+  V wr[32], wi[32];
+  Dft16<2 * S>(xr, xi, wr, wi);
+  Dft16<2 * S>(xr + S, xi + S, wr + 16, wi + 16);
   yr[0] = wr[0] + wr[16];
   yi[0] = wi[0] + wi[16];
   yr[16] = wr[0] - wr[16];

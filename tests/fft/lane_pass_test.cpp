@@ -122,6 +122,51 @@ TEST(LanePassTest, FirstPassesMatchScalarBits) {
   }
 }
 
+TEST(LanePassTest, GroupedFirstPassesMatchScalarBits) {
+  UnitRandom random(14);
+  EXPECT_EQ(SelectComplexFirstPassGroups(32, FftCpuLevel::Scalar), nullptr);
+  EXPECT_EQ(SelectComplexFirstPassGroups(7, FftCpuLevel::Avx2), nullptr);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kLaneRadices) {
+      const ComplexFirstPass scalar = ComplexFirstPassTable[r];
+      const ComplexFirstPassGroups fast =
+          SelectComplexFirstPassGroups(r, level);
+      ASSERT_NE(fast, nullptr);
+      for (std::int32_t howmany : {1, 3, 4}) {
+        for (std::int32_t groups : {1, 2, 3, 4, 5, 7}) {
+          for (const LayoutCase& layout : kLayouts) {
+            // The groups' inputs are neighbours (one stride apart, each
+            // group reading every `groups`-th value, as in a transform) and
+            // their outputs follow one another.
+            const std::int32_t is = layout.stride * groups;
+            const std::int32_t os = layout.stride;
+            const std::ptrdiff_t inStep = layout.stride;
+            const std::ptrdiff_t outStep =
+                static_cast<std::ptrdiff_t>(r) * howmany * os;
+            const int count = r * howmany * groups;
+            ComplexArrays input(layout.interleaved, layout.stride, count,
+                                &random);
+            ComplexArrays want(layout.interleaved, layout.stride, count,
+                               &random);
+            ComplexArrays got = want;
+            for (std::int32_t g = 0; g < groups; ++g) {
+              scalar(input.Re() + g * inStep, input.Im() + g * inStep,
+                     want.Re() + g * outStep, want.Im() + g * outStep, is, os,
+                     howmany);
+            }
+            fast(input.Re(), input.Im(), got.Re(), got.Im(), is, os, howmany,
+                 groups, inStep, outStep);
+            EXPECT_TRUE(want == got)
+                << LevelName(level) << " radix " << r << " howmany "
+                << howmany << " groups " << groups << " "
+                << LayoutName(layout);
+          }
+        }
+      }
+    }
+  }
+}
+
 // A copy of a cached plan whose codelet stages use the passes of `level`
 // (the scalar table entries for FftCpuLevel::Scalar).  It shares the
 // cached plan's tables and is never released.
@@ -132,6 +177,8 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level) {
     copy.complexFirstPass[i] = SelectComplexFirstPass(copy.factors[i], level);
     copy.complexTwiddlePass[i] =
         SelectComplexTwiddlePass(copy.factors[i], level);
+    copy.complexFirstPassGroups[i] =
+        SelectComplexFirstPassGroups(copy.factors[i], level);
   }
   return copy;
 }
@@ -141,12 +188,16 @@ TEST(LanePassTest, TransformsMatchScalarBits) {
   // radix 10 alone and mixed (1000, 160), radix 5 and 3 stages (625, 243,
   // 60), other radices beside them, the direct primes 23 and 47, Rader
   // primes (53, 65537 whose inner plan is a power of two), mixed lengths.
+  // Three or more factors group the first stage's sub-transforms: by four
+  // (4096), with a rest of two or three (1000, 11 * 13 * 32), in twos
+  // (65536), with a prime last factor (2 * 16 * 23: no grouping).
   const std::int32_t lengths[] = {2,    4,     8,    16,   32,   64,
                                   128,  256,   512,  1024, 2048, 4096,
                                   8192, 65536, 24,   48,   96,   160,
                                   1000, 625,   243,  60,   23 * 32,
                                   47 * 16, 53 * 8, 2 * 3 * 5 * 7 * 16,
-                                  11 * 13 * 32, 65537};
+                                  11 * 13 * 32, 65537, 2 * 16 * 23,
+                                  6 * 32 * 32};
   UnitRandom random(13);
   const LayoutCase layouts[] = {{false, 1}, {false, 2}, {true, 2}, {true, 3}};
   for (std::int32_t n : lengths) {

@@ -113,6 +113,26 @@ TEST(StageTwiddleTables, PlansHoldTheBitsOfTheRowRecurrence) {
   }
 }
 
+// The roots of the direct primes, one step after the other from 1.
+TEST(UnitRootTables, TheDirectPrimesHoldTheBitsOfTheRecurrence) {
+  for (std::int32_t p : {3, 5, 23, 47, 101}) {
+    const double d = 6.283185307179586 / static_cast<double>(p);
+    const double s = std::sin(d / 2.0);
+    const double alpha = s * (s + s);
+    const double beta = -std::sin(d);
+    std::vector<double> wantCos(p), wantSin(p), c(p), sn(p);
+    wantCos[0] = 1.0;
+    wantSin[0] = 0.0;
+    for (std::int32_t k = 1; k < p; ++k) {
+      wantCos[k] = wantCos[k - 1] - (alpha * wantCos[k - 1] + beta * wantSin[k - 1]);
+      wantSin[k] = wantSin[k - 1] - (alpha * wantSin[k - 1] - beta * wantCos[k - 1]);
+    }
+    ComputeUnitRoots(c.data(), p, sn.data());
+    EXPECT_EQ(FirstDifference(c.data(), wantCos), -1) << p;
+    EXPECT_EQ(FirstDifference(sn.data(), wantSin), -1) << p;
+  }
+}
+
 // K = FFT(x / (p-1)) on the sub-plan, x[q] = exp(-2 pi i g^q / p) with the
 // roots from the two-term recurrence, one after the other.
 void ExpectReferenceKernel(std::int32_t p, const FftFactorData* data) {
@@ -155,6 +175,49 @@ TEST(RaderKernelTables, KernelsAreTheSpectraOfTheRootRecurrence) {
       ExpectReferenceKernel(plan->factors[i], plan->factorData[i]);
     }
     ReleaseFftPlan(plan);
+  }
+}
+
+// Every table of a plan and of the plans nested in it: long chains of the
+// nested builds run side by side (65537 nests 65536 = 2 32^3; 10007 nests
+// 10006 = 2 5003, 5002 = 2 41 61 and 60), as do the rows of stages with
+// fewer than four (3 6561, 4096 = 4 32 32, 2 3 53).
+void ExpectPlanTables(const FftPlan* plan) {
+  SCOPED_TRACE(plan->length);
+  std::int64_t L = plan->length;
+  for (std::int32_t i = 0; i < plan->factorCount; ++i) {
+    const std::int32_t p = plan->factors[i];
+    const std::int64_t m = L / p;
+    const FftFactorData* data = plan->factorData[i];
+    if (i + 1 < plan->factorCount) {
+      const Table want = ReferenceStageTwiddles(L, p, m);
+      EXPECT_EQ(FirstDifference(data->twiddleCos, want.cos), -1) << "factor " << i;
+      EXPECT_EQ(FirstDifference(data->twiddleSin, want.sin), -1) << "factor " << i;
+    }
+    if (plan->kinds[i] == FftFactorKind::RaderPrime) {
+      ExpectReferenceKernel(p, data);
+      ExpectPlanTables(data->raderPlan);
+    }
+    L = m;
+  }
+}
+
+TEST(NestedPlanTables, EveryPlanOfANestHoldsTheBitsOfItsRecurrences) {
+  struct Case {
+    std::int32_t n;
+    std::int32_t heldBefore;  // a nested plan cached before the build, or 0
+  };
+  for (const Case& c : {Case{65537, 0}, Case{10007, 0}, Case{2809, 0},
+                        Case{19683, 0}, Case{4096, 0}, Case{318, 0},
+                        Case{106, 0}, Case{106, 52}, Case{10007, 10006},
+                        Case{10007, 5002}}) {
+    SCOPED_TRACE(::testing::Message() << c.n << " holding " << c.heldBefore);
+    FftPlan* held = c.heldBefore > 0 ? AcquireFftPlan(c.heldBefore) : nullptr;
+    FftPlan* plan = AcquireFftPlan(c.n);
+    ASSERT_NE(plan, nullptr);
+    ExpectPlanTables(plan);
+    ReleaseFftPlan(plan);
+    ReleaseFftPlan(held);
   }
 }
 

@@ -16,6 +16,8 @@
 #include "fft/plan.h"
 #include "fft/prime_dft.h"
 #include "fft/prime_lane_passes.h"
+#include "fft/real_fft.h"
+#include "fft/real_prime_dft.h"
 #include "tests/fft/codelet_reference.h"
 #include "tests/fft/held_plan.h"
 
@@ -167,6 +169,8 @@ class PlanAtLevel {
         case FftFactorKind::CodeletRadix:
           copy->complexFirstPass[i] = SelectComplexFirstPass(r, level);
           copy->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
+          copy->realFirstPass[i] = SelectRealFirstPass(r, level);
+          copy->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
           break;
         case FftFactorKind::RaderPrime: {
           data_.push_back(std::make_unique<FftFactorData>(*plan.factorData[i]));
@@ -226,6 +230,81 @@ TEST(PrimeLanePassTest, TransformsMatchScalarBits) {
         EXPECT_TRUE(SameBits(
             want, TransformAtLevel(*held.get(), level, x, layout)))
             << LevelName(level) << " n " << n << " " << LayoutName(layout);
+      }
+    }
+  }
+}
+
+// The real forward transform of x (n samples at `stride`) with every pass
+// at `level`.
+std::vector<double> RealTransformAtLevel(const FftPlan& plan,
+                                         FftCpuLevel level,
+                                         const std::vector<double>& x,
+                                         std::int32_t stride) {
+  const std::int32_t n = plan.length;
+  PlanAtLevel copy(plan, level);
+  PrimeLevel prime(level);
+  UnitRandom fill(6);
+  std::vector<double> y = fill.Vector(n * stride);
+  EXPECT_EQ(ExecuteRealFft(copy.get(), x.data(), y.data(), stride, stride, n),
+            0);
+  return y;
+}
+
+TEST(PrimeLanePassTest, RealTransformsMatchScalarBits) {
+  // Rader primes in real first passes with column counts below, at and
+  // above the lane widths, nested (10007), over a power of two (65537), in
+  // a twiddle pass (53 * 61); the direct primes; mixed lengths.
+  const std::int32_t lengths[] = {61,      61 * 2,  61 * 3, 61 * 4, 61 * 5,
+                                  61 * 7,  53 * 9,  53 * 61, 2 * 41 * 61,
+                                  23 * 29, 23 * 37, 2 * 23 * 53, 47 * 6,
+                                  2491,    10007,   65537};
+  UnitRandom random(25);
+  for (std::int32_t n : lengths) {
+    HeldPlan held(n);
+    ASSERT_NE(held.get(), nullptr) << n;
+    for (std::int32_t stride : {1, 2}) {
+      const std::vector<double> x = random.Vector(n * stride);
+      const std::vector<double> want =
+          RealTransformAtLevel(*held.get(), FftCpuLevel::Scalar, x, stride);
+      for (FftCpuLevel level : VectorLevels()) {
+        EXPECT_TRUE(SameBits(
+            want, RealTransformAtLevel(*held.get(), level, x, stride)))
+            << LevelName(level) << " n " << n << " stride " << stride;
+      }
+    }
+  }
+}
+
+TEST(PrimeLanePassTest, RaderRealFirstPassMatchesScalarBits) {
+  UnitRandom random(26);
+  for (std::int32_t p : {53, 61}) {
+    HeldPlan held(p);
+    ASSERT_NE(held.get(), nullptr);
+    const FftFactorData* factor = held.get()->factorData[0];
+    for (std::int32_t howmany : {1, 2, 3, 4, 5, 6, 7, 9}) {
+      for (std::int32_t is : {1, 2, 3}) {
+        for (std::int32_t os : {1, 2}) {
+          const std::vector<double> x = random.Vector(p * howmany * is);
+          const std::vector<double> initial = random.Vector(p * howmany * os);
+          std::vector<double> want = initial;
+          {
+            PrimeLevel scalar(FftCpuLevel::Scalar);
+            ASSERT_EQ(RaderRealFirstPass(p, x.data(), want.data(), factor, is,
+                                         os, howmany),
+                      0);
+          }
+          for (FftCpuLevel level : VectorLevels()) {
+            PrimeLevel fast(level);
+            std::vector<double> got = initial;
+            ASSERT_EQ(RaderRealFirstPass(p, x.data(), got.data(), factor, is,
+                                         os, howmany),
+                      0);
+            EXPECT_TRUE(SameBits(want, got))
+                << LevelName(level) << " p " << p << " howmany " << howmany
+                << " strides " << is << ", " << os;
+          }
+        }
       }
     }
   }
