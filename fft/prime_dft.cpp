@@ -9,6 +9,7 @@
 
 #include "fft/complex_fft.h"
 #include "fft/complex_lane_pass_bodies.h"
+#include "fft/prime_lane_dft.h"
 #include "frame/memory.h"
 
 // The lane types pass through inlined templates only; their argument ABI
@@ -277,6 +278,8 @@ using lane_pass::StoreU;
 // Lane l of a vector is column l: the values W columns apart load and
 // store element by element.
 constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
+using prime_lane::DirectLanes;
+using prime_lane::kLargestDirectPrime;
 
 #define QEN_PRIME_INLINE inline __attribute__((always_inline))
 
@@ -364,88 +367,6 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   return kSuccess;
 }
 
-// The largest direct prime (the primes below 50 without a codelet: 23, 47).
-constexpr std::int32_t kLargestDirectPrime = 47;
-
-// DirectComplexDft over W columns at once, one per lane of V, from the
-// values x_j = (xr[j], xi[j]) of every lane: bin k of lane l goes to
-// out_re[l laneOut + k out_stride].  Two bins' sums run side by side; each
-// keeps the operations of DirectComplexDft in its order.
-template <typename V>
-QEN_PRIME_INLINE void DirectLanes(std::int32_t p, const V* xr, const V* xi,
-                                  double* out_re, double* out_im,
-                                  std::ptrdiff_t laneOut, std::ptrdiff_t os,
-                                  const double* rootCos,
-                                  const double* rootSin) {
-  const std::int32_t h = (p - 1) / 2;
-  V sr[kLargestDirectPrime / 2], dr[kLargestDirectPrime / 2];
-  V di[kLargestDirectPrime / 2], si[kLargestDirectPrime / 2];
-  for (std::int32_t j = 0; j < h; ++j) {
-    const std::int32_t a = j + 1;
-    const std::int32_t b = p - 1 - j;
-    sr[j] = xr[a] + xr[b];
-    dr[j] = xr[a] - xr[b];
-    di[j] = xi[a] - xi[b];
-    si[j] = xi[a] + xi[b];
-  }
-  std::int32_t k = 1;
-  for (; k + 1 <= h; k += 2) {
-    V reLow0 = xr[0], imLow0 = xi[0], reHigh0 = xr[0], imHigh0 = xi[0];
-    V reLow1 = xr[0], imLow1 = xi[0], reHigh1 = xr[0], imHigh1 = xi[0];
-    std::int32_t t0 = k;
-    std::int32_t t1 = k + 1;
-    for (std::int32_t j = 0; j < h; ++j) {
-      const double c0 = rootCos[t0], s0 = rootSin[t0];
-      const double c1 = rootCos[t1], s1 = rootSin[t1];
-      reLow0 += sr[j] * c0 - di[j] * s0;
-      imLow0 += si[j] * c0 + dr[j] * s0;
-      reHigh0 += sr[j] * c0 + di[j] * s0;
-      imHigh0 += si[j] * c0 - dr[j] * s0;
-      reLow1 += sr[j] * c1 - di[j] * s1;
-      imLow1 += si[j] * c1 + dr[j] * s1;
-      reHigh1 += sr[j] * c1 + di[j] * s1;
-      imHigh1 += si[j] * c1 - dr[j] * s1;
-      t0 += k;
-      if (t0 >= p) t0 -= p;
-      t1 += k + 1;
-      if (t1 >= p) t1 -= p;
-    }
-    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow0);
-    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow0);
-    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh0);
-    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh0);
-    Scatter<V, kSplit>(out_re + (k + 1) * os, laneOut, reLow1);
-    Scatter<V, kSplit>(out_im + (k + 1) * os, laneOut, imLow1);
-    Scatter<V, kSplit>(out_re + (p - k - 1) * os, laneOut, reHigh1);
-    Scatter<V, kSplit>(out_im + (p - k - 1) * os, laneOut, imHigh1);
-  }
-  for (; k <= h; ++k) {
-    V reLow = xr[0], imLow = xi[0], reHigh = xr[0], imHigh = xi[0];
-    std::int32_t t = k;
-    for (std::int32_t j = 0; j < h; ++j) {
-      const double c = rootCos[t], sn = rootSin[t];
-      reLow += sr[j] * c - di[j] * sn;
-      imLow += si[j] * c + dr[j] * sn;
-      reHigh += sr[j] * c + di[j] * sn;
-      imHigh += si[j] * c - dr[j] * sn;
-      t += k;
-      if (t >= p) t -= p;
-    }
-    Scatter<V, kSplit>(out_re + k * os, laneOut, reLow);
-    Scatter<V, kSplit>(out_im + k * os, laneOut, imLow);
-    Scatter<V, kSplit>(out_re + (p - k) * os, laneOut, reHigh);
-    Scatter<V, kSplit>(out_im + (p - k) * os, laneOut, imHigh);
-  }
-  V sumRe = xr[0];
-  V sumIm = xi[0];
-  for (std::int32_t j = 0; j < h; ++j) {
-    sumRe += sr[j];
-    sumIm += si[j];
-  }
-  Scatter<V, kSplit>(out_re, laneOut, sumRe);
-  Scatter<V, kSplit>(out_im, laneOut, sumIm);
-}
-
 // Row k >= 1 of columns j0 .. j0+W-1 (j0 >= 1) of a prime twiddle pass,
 // rows d apart, times the column's stage twiddle with the operations of
 // PrimeTwiddlePass; twCos points at column j0's twiddles.
@@ -509,7 +430,7 @@ QEN_PRIME_INLINE StatusCode FirstBlock(
     xr[j] = Gather<V, kSplit>(xRe + j * columnStride, is);
     xi[j] = Gather<V, kSplit>(xIm + j * columnStride, is);
   }
-  DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, os, factor->rootCos,
+  DirectLanes<V>(q, xr, xi, yRe, yIm, laneOut, laneOut, os, factor->rootCos,
                  factor->rootSin);
   return kSuccess;
 }
@@ -550,7 +471,7 @@ QEN_PRIME_INLINE StatusCode TwiddleBlock(bool rader, std::int32_t p,
   for (std::int32_t k = 1; k < p; ++k) {
     TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k], &xi[k]);
   }
-  DirectLanes<V>(p, xr, xi, colRe, colIm, s, d, factor->rootCos,
+  DirectLanes<V>(p, xr, xi, colRe, colIm, s, s, d, factor->rootCos,
                  factor->rootSin);
   return kSuccess;
 }

@@ -6,6 +6,7 @@
 #include "fft/complex_fft.h"
 #include "fft/complex_lane_pass_bodies.h"
 #include "fft/prime_dft.h"
+#include "fft/prime_lane_dft.h"
 #include "fft/real_fft.h"
 #include "frame/memory.h"
 
@@ -237,6 +238,70 @@ __attribute__((target("avx2"))) StatusCode RaderRealFirstBlocksAvx2(
                                      work);
 }
 
+// Column pairs (j, m-j), j = j0 .. j0+W-1, of a direct real twiddle pass,
+// one pair per lane of V, rows d apart: DirectPairColumnButterfly with the
+// operations of TwiddleColumnPair and DirectComplexDft in their order.
+template <typename V>
+QEN_PRIME_INLINE void DirectPairLanes(std::int32_t p, double* data,
+                                      const FftFactorData* factor,
+                                      std::ptrdiff_t s, std::ptrdiff_t d,
+                                      std::int32_t m, std::int32_t j0) {
+  double* columnJ = data + j0 * s;
+  double* columnMinusJ = data + (m - j0) * s;
+  const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j0 - 1) * (p - 1);
+  const double* cosColumn = factor->twiddleCos + w;
+  const double* sinColumn = factor->twiddleSin + w;
+  V xr[prime_lane::kLargestDirectPrime], xi[prime_lane::kLargestDirectPrime];
+  xr[0] = Gather<V, kSplit>(columnJ, s);
+  xi[0] = Gather<V, kSplit>(columnMinusJ, -s);
+  for (std::int32_t k = 1; k < p; ++k) {
+    const V c = Gather<V, kSplit>(cosColumn + (k - 1), p - 1);
+    const V sn = Gather<V, kSplit>(sinColumn + (k - 1), p - 1);
+    const V a = Gather<V, kSplit>(columnJ + k * d, s);
+    const V b = Gather<V, kSplit>(columnMinusJ + k * d, -s);
+    xr[k] = c * a - sn * b;
+    xi[k] = a * sn + c * b;
+  }
+  prime_lane::DirectLanes<V>(p, xr, xi, columnJ, columnMinusJ, s, -s, d,
+                             factor->rootCos, factor->rootSin);
+  for (int l = 0; l < kLanes<V>; ++l) {
+    PairColumnWriteBack(p, columnJ + l * s, columnMinusJ - l * s, d);
+  }
+}
+
+// The column pairs j = 1 .. (m-1)/2 of a direct real twiddle pass by lanes
+// of P, then two at a time when P has four lanes, then one at a time.
+template <typename P>
+QEN_PRIME_INLINE void DirectPairBlocks(std::int32_t p, double* data,
+                                       const FftFactorData* factor,
+                                       std::ptrdiff_t s, std::int32_t m) {
+  const std::ptrdiff_t d = s * m;
+  const std::int32_t end = (m - 1) / 2 + 1;
+  std::int32_t j = 1;
+  for (; j + kLanes<P> <= end; j += kLanes<P>) {
+    DirectPairLanes<P>(p, data, factor, s, d, m, j);
+  }
+  if constexpr (kLanes<P> == 4) {
+    if (j + 2 <= end) {
+      DirectPairLanes<Lane2>(p, data, factor, s, d, m, j);
+      j += 2;
+    }
+  }
+  for (; j < end; ++j) DirectPairLanes<double>(p, data, factor, s, d, m, j);
+}
+
+void DirectPairBlocksSse2(std::int32_t p, double* data,
+                          const FftFactorData* factor, std::ptrdiff_t s,
+                          std::int32_t m) {
+  DirectPairBlocks<Lane2>(p, data, factor, s, m);
+}
+
+__attribute__((target("avx2"))) void DirectPairBlocksAvx2(
+    std::int32_t p, double* data, const FftFactorData* factor,
+    std::ptrdiff_t s, std::int32_t m) {
+  DirectPairBlocks<Lane4>(p, data, factor, s, m);
+}
+
 }  // namespace
 
 void DirectRealDft(std::int32_t p, const double* in, double* out,
@@ -413,12 +478,25 @@ StatusCode DirectRealTwiddlePass(std::int32_t p, double* data,
                 workB);
   const double* cosColumn = factor->twiddleCos;
   const double* sinColumn = factor->twiddleSin;
-  for (std::ptrdiff_t j = 1; j <= (m - 1) / 2; ++j) {
-    DirectPairColumnButterfly(p, data + j * s, data + (m - j) * s,
-                              factor->rootCos, factor->rootSin, cosColumn,
-                              sinColumn, d, workA, workB);
-    cosColumn += p - 1;
-    sinColumn += p - 1;
+  // The column pairs by lanes at the vector levels.
+  const FftCpuLevel level = PrimePassLevel();
+  if (level != FftCpuLevel::Scalar && p <= prime_lane::kLargestDirectPrime) {
+    if (level == FftCpuLevel::Avx2) {
+      DirectPairBlocksAvx2(p, data, factor, s, m);
+    } else {
+      DirectPairBlocksSse2(p, data, factor, s, m);
+    }
+    const std::ptrdiff_t pairs = (m - 1) / 2;
+    cosColumn += pairs * (p - 1);
+    sinColumn += pairs * (p - 1);
+  } else {
+    for (std::ptrdiff_t j = 1; j <= (m - 1) / 2; ++j) {
+      DirectPairColumnButterfly(p, data + j * s, data + (m - j) * s,
+                                factor->rootCos, factor->rootSin, cosColumn,
+                                sinColumn, d, workA, workB);
+      cosColumn += p - 1;
+      sinColumn += p - 1;
+    }
   }
   if (m % 2 == 0) {
     DirectMiddleColumn(p, data + (m / 2) * s, factor->rootCos, factor->rootSin,

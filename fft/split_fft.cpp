@@ -11,9 +11,12 @@
 namespace qen {
 namespace {
 
-// The complex transforms run out of place into a scratch block of 2n
-// doubles and copy back only on success, so a failure leaves the caller's
-// arrays as they were.
+// The complex transforms run out of place from an interleaved copy of the
+// input (re, im pairs in a scratch block of 2n doubles) into the caller's
+// arrays: read interleaved, the transform runs far faster at large n than
+// from two arrays a power of two apart, whose elements compete for the same
+// cache sets.  Should it fail, the copy puts the caller's arrays back as
+// they were.
 using ComplexExecution = StatusCode (*)(const FftPlan*, const double*,
                                         const double*, double*, double*,
                                         std::int32_t, std::int32_t,
@@ -32,13 +35,23 @@ StatusCode ComplexFftInPlace(double* re, double* im, std::int32_t n,
     FreeBlock(scratch);
     return kNoMemory;
   }
-  const StatusCode status =
-      execute(plan, re, im, scratch, scratch + n, 1, 1, n);
+  // The passes index with 32-bit strides: above 2^30 values the pairs
+  // cannot be addressed, and the input is copied as two halves instead.
+  const bool pairs = n <= (std::int32_t{1} << 30);
+  const std::ptrdiff_t step = pairs ? 2 : 1;
+  double* copyRe = scratch;
+  double* copyIm = pairs ? scratch + 1 : scratch + n;
+  for (std::int64_t k = 0; k < n; ++k) {
+    copyRe[k * step] = re[k];
+    copyIm[k * step] = im[k];
+  }
+  const StatusCode status = execute(plan, copyRe, copyIm, re, im,
+                                    static_cast<std::int32_t>(step), 1, n);
   ReleaseFftPlan(plan);
-  if (status == kSuccess) {
+  if (status != kSuccess) {
     for (std::int64_t k = 0; k < n; ++k) {
-      re[k] = scratch[k];
-      im[k] = scratch[n + k];
+      re[k] = copyRe[k * step];
+      im[k] = copyIm[k * step];
     }
   }
   FreeBlock(scratch);

@@ -257,7 +257,8 @@ TEST(PrimeLanePassTest, RealTransformsMatchScalarBits) {
   // a twiddle pass (53 * 61); the direct primes; mixed lengths.
   const std::int32_t lengths[] = {61,      61 * 2,  61 * 3, 61 * 4, 61 * 5,
                                   61 * 7,  53 * 9,  53 * 61, 2 * 41 * 61,
-                                  23 * 29, 47 * 6,  2491,    10007,  65537};
+                                  23 * 29, 23 * 37, 2 * 23 * 53, 47 * 6,
+                                  2491,    10007,   65537};
   UnitRandom random(25);
   for (std::int32_t n : lengths) {
     HeldPlan held(n);
