@@ -429,11 +429,13 @@ QEN_LANE_INLINE void LaneGroupFirstPass(
 
 // Calls row(k, c, s) for k = 1 .. R-1 with the twiddles c + i s of row k
 // of columns j0 .. j0+W-1.  The twiddles of column j are the R-1
-// consecutive values from (j-1)(R-1); when `wide` the vector loads may read
-// up to W-1 values past the block's last column (the caller checks they are
-// inside the table), and W rows at a time are transposed in registers.
-// Column 0 has no twiddles: in a block from column 0 (kFirst) its lane gets
-// zeros, and the caller keeps its untwiddled values.
+// consecutive values from (j-1)(R-1), read W at a time and transposed in
+// registers; the last W of a column end the column (rows already done are
+// skipped).  With fewer than W twiddles per column the loads of a `wide`
+// block may read up to W-1 values past its last column (the caller checks
+// they are inside the table); otherwise they are gathered.  Column 0 has no
+// twiddles: in a block from column 0 (kFirst) its lane gets zeros, and the
+// caller keeps its untwiddled values.
 template <int R, typename V, Layout L, bool kFirst, typename Row>
 QEN_LANE_INLINE void ForEachTwiddleRow(const double* twiddleCos,
                                        const double* twiddleSin,
@@ -441,6 +443,29 @@ QEN_LANE_INLINE void ForEachTwiddleRow(const double* twiddleCos,
                                        const Row& row) {
   constexpr int W = kLanes<V>;
   const std::ptrdiff_t w = (j0 - 1) * (R - 1);
+  if constexpr (W > 1 && R - 1 >= W) {
+    for (int g = 0; g < R - 1; g += W) {
+      const int from = g + W <= R - 1 ? g : R - 1 - W;
+      V tc[W], ts[W];
+      for (int l = 0; l < W; ++l) {
+        const int col = ColumnOfLane<V, L>(l);
+        if (kFirst && col == 0) {
+          tc[l] = V{};
+          ts[l] = V{};
+        } else {
+          const std::ptrdiff_t a = w + col * (R - 1) + from;
+          tc[l] = LoadU<V>(twiddleCos + a);
+          ts[l] = LoadU<V>(twiddleSin + a);
+        }
+      }
+      Transpose(tc);
+      Transpose(ts);
+      for (int i = 0; i < W; ++i) {
+        if (from + i >= g) row(1 + from + i, tc[i], ts[i]);
+      }
+    }
+    return;
+  }
   if constexpr (kFirst) {
     for (int k = 1; k < R; ++k) {
       V c, s;
@@ -462,19 +487,15 @@ QEN_LANE_INLINE void ForEachTwiddleRow(const double* twiddleCos,
   }
   if constexpr (W > 1) {
     if (wide) {
-      for (int g = 0; g < R - 1; g += W) {
-        V tc[W], ts[W];
-        for (int l = 0; l < W; ++l) {
-          const std::ptrdiff_t a = w + ColumnOfLane<V, L>(l) * (R - 1) + g;
-          tc[l] = LoadU<V>(twiddleCos + a);
-          ts[l] = LoadU<V>(twiddleSin + a);
-        }
-        Transpose(tc);
-        Transpose(ts);
-        for (int i = 0; i < W && g + i < R - 1; ++i) {
-          row(1 + g + i, tc[i], ts[i]);
-        }
+      V tc[W], ts[W];
+      for (int l = 0; l < W; ++l) {
+        const std::ptrdiff_t a = w + ColumnOfLane<V, L>(l) * (R - 1);
+        tc[l] = LoadU<V>(twiddleCos + a);
+        ts[l] = LoadU<V>(twiddleSin + a);
       }
+      Transpose(tc);
+      Transpose(ts);
+      for (int i = 0; i < R - 1; ++i) row(1 + i, tc[i], ts[i]);
       return;
     }
   }
@@ -484,12 +505,12 @@ QEN_LANE_INLINE void ForEachTwiddleRow(const double* twiddleCos,
   }
 }
 
-// Whether the wide twiddle loads of the block of W columns from j0 stay
+// Whether the wide twiddle loads of the block of W columns from j0 (W
+// values from the start of each column of fewer than W twiddles) stay
 // inside the table of (m-1)(R-1) values.
 template <int R, int W>
 QEN_LANE_INLINE bool WideTwiddlesFit(std::ptrdiff_t j0, std::ptrdiff_t m) {
-  constexpr int lastGroup = ((R - 2) / W) * W;
-  return (j0 + W - 2) * (R - 1) + lastGroup + W <= (m - 1) * (R - 1);
+  return (j0 + W - 2) * (R - 1) + W <= (m - 1) * (R - 1);
 }
 
 // Lane 0 of a, the other lanes of b (lane 0 holds column 0 in every
