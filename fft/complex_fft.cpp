@@ -37,15 +37,17 @@ StatusCode RunFirstPass(const FftPlan* plan, std::int32_t index,
   return kSuccess;
 }
 
-// Sub-transforms computed side by side: `count` sub-transforms of one shape
-// whose inputs lie `in` apart and whose outputs lie `out` apart.  Their
-// first passes run together, one sub-transform per vector lane, so that the
-// inputs of neighbouring sub-transforms, adjacent in memory, are loaded
-// together; every value is computed as it is alone.
+// Sub-transforms computed side by side: `count` sub-transforms of one shape,
+// sub-transform g with its input at g `in` and its output at out[g] from
+// the stage's arrays.  Their first passes run together, one sub-transform
+// per vector lane, so that the inputs of neighbouring sub-transforms,
+// adjacent in memory, are loaded together; every value is computed as it is
+// alone.
+constexpr std::int32_t kMaxGroups = 4;
 struct Groups {
   std::int32_t count;
   std::ptrdiff_t in;
-  std::ptrdiff_t out;
+  std::ptrdiff_t out[kMaxGroups];
 };
 
 // The twiddle pass of the factor at `index` over m columns.
@@ -103,7 +105,7 @@ StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
     }
   }
   for (std::int32_t g = 0; g < groups.count; ++g) {
-    const std::ptrdiff_t o = g * groups.out;
+    const std::ptrdiff_t o = groups.out[g];
     status = RunTwiddlePass(plan, index, out_re + o, out_im + o, out_stride, m);
     if (status < 0) return status;
   }
@@ -111,8 +113,9 @@ StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
 }
 
 // The whole transform.  With three or more factors and a grouped first pass
-// for the last one, the sub-transforms of the first stage go four at a
-// time: their inputs are neighbours, where the first passes of one
+// for the last one, the sub-transforms of the first stage go four at a time
+// (with a first factor of 2, two of the first stage times two of the
+// second): their inputs are neighbours, where the first passes of one
 // sub-transform alone read one value per cache line.
 StatusCode ComplexFftTop(const FftPlan* plan, const double* in_re,
                          const double* in_im, double* out_re, double* out_im,
@@ -121,19 +124,46 @@ StatusCode ComplexFftTop(const FftPlan* plan, const double* in_re,
   if (plan->factorCount < 3 || plan->kinds[last] != FftFactorKind::CodeletRadix ||
       plan->complexFirstPassGroups[last] == nullptr) {
     return ComplexFftStage(plan->length, plan, 0, in_re, in_im, out_re, out_im,
-                           in_stride, out_stride, Groups{1, 0, 0});
+                           in_stride, out_stride, Groups{1, 0, {0}});
   }
-  constexpr std::int32_t kGroup = 4;
   const std::int32_t p = plan->factors[0];
   const std::int64_t m = plan->length / p;
-  for (std::int32_t r = 0; r < p; r += kGroup) {
-    const Groups groups{p - r < kGroup ? p - r : kGroup, in_stride,
-                        m * out_stride};
-    const StatusCode status = ComplexFftStage(
-        m, plan, 1, in_re + r * in_stride, in_im + r * in_stride,
-        out_re + r * m * out_stride, out_im + r * m * out_stride,
-        p * in_stride, out_stride, groups);
-    if (status < 0) return status;
+  StatusCode status = kSuccess;
+  if (p == 2 && plan->factorCount >= 4) {
+    // Sub-transform (r0, r1) of the second stage reads from (r0 + 2 r1) and
+    // writes at r0 m + r1 m1.
+    const std::int32_t p1 = plan->factors[1];
+    const std::int64_t m1 = m / p1;
+    for (std::int32_t a = 0; a < p1; a += 2) {
+      Groups groups{p1 - a < 2 ? 2 : 4, in_stride, {0}};
+      for (std::int32_t c = 0; c < groups.count; ++c) {
+        groups.out[c] = ((c & 1) * m + (c >> 1) * m1) * out_stride;
+      }
+      const std::ptrdiff_t i0 = 2 * a * in_stride;
+      const std::ptrdiff_t o0 = a * m1 * out_stride;
+      status = ComplexFftStage(m1, plan, 2, in_re + i0, in_im + i0,
+                               out_re + o0, out_im + o0, 2 * p1 * in_stride,
+                               out_stride, groups);
+      if (status < 0) return status;
+    }
+    for (std::int32_t r = 0; r < 2; ++r) {
+      const std::ptrdiff_t o = r * m * out_stride;
+      status = RunTwiddlePass(plan, 1, out_re + o, out_im + o, out_stride, m1);
+      if (status < 0) return status;
+    }
+  } else {
+    for (std::int32_t r = 0; r < p; r += kMaxGroups) {
+      Groups groups{p - r < kMaxGroups ? p - r : kMaxGroups, in_stride, {0}};
+      for (std::int32_t g = 0; g < groups.count; ++g) {
+        groups.out[g] = g * m * out_stride;
+      }
+      status = ComplexFftStage(m, plan, 1, in_re + r * in_stride,
+                               in_im + r * in_stride,
+                               out_re + r * m * out_stride,
+                               out_im + r * m * out_stride, p * in_stride,
+                               out_stride, groups);
+      if (status < 0) return status;
+    }
   }
   return RunTwiddlePass(plan, 0, out_re, out_im, out_stride, m);
 }

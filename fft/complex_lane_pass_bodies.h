@@ -214,12 +214,40 @@ QEN_LANE_INLINE void StoreColumns(double* re, double* im, std::ptrdiff_t step,
   }
 }
 
+// The values of W columns at re + at[c], im + at[c] (c the column).
+template <typename V, Layout L>
+QEN_LANE_INLINE void StoreColumnsAt(double* re, double* im,
+                                    const std::ptrdiff_t* at, const V& yr,
+                                    const V& yi) {
+  if constexpr (kLanes<V> == 1) {
+    re[at[0]] = yr;
+    im[at[0]] = yi;
+  } else if constexpr (L == Layout::Pairs) {
+    const V lo = UnpackLo(yr, yi);
+    const V hi = UnpackHi(yr, yi);
+    if constexpr (kLanes<V> == 4) {
+      StoreU(re + at[0], LowHalf(lo));
+      StoreU(re + at[1], HighHalf(lo));
+      StoreU(re + at[2], LowHalf(hi));
+      StoreU(re + at[3], HighHalf(hi));
+    } else {
+      StoreU(re + at[0], lo);
+      StoreU(re + at[1], hi);
+    }
+  } else {
+    for (int l = 0; l < kLanes<V>; ++l) {
+      re[at[ColumnOfLane<V, L>(l)]] = yr[l];
+      im[at[ColumnOfLane<V, L>(l)]] = yi[l];
+    }
+  }
+}
+
 // ---- First pass -------------------------------------------------------------
 
-// Bins 0 .. R-1 of W transforms, transform c's bin k at c laneStep + k os.
+// Bins 0 .. R-1 of W transforms, transform c's bin k at at[c] + k os.
 template <int R, typename V, Layout L>
 QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
-                                     std::ptrdiff_t laneStep, const V* yr,
+                                     const std::ptrdiff_t* at, const V* yr,
                                      const V* yi) {
   constexpr int W = kLanes<V>;
   int k = 0;
@@ -231,10 +259,10 @@ QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
         const Lane4 hi0 = UnpackHi(yr[k], yi[k]);  // transforms 2, 3
         const Lane4 lo1 = UnpackLo(yr[k + 1], yi[k + 1]);
         const Lane4 hi1 = UnpackHi(yr[k + 1], yi[k + 1]);
-        StoreU(re + 2 * k, LowHalves(lo0, lo1));
-        StoreU(re + laneStep + 2 * k, HighHalves(lo0, lo1));
-        StoreU(re + 2 * laneStep + 2 * k, LowHalves(hi0, hi1));
-        StoreU(re + 3 * laneStep + 2 * k, HighHalves(hi0, hi1));
+        StoreU(re + at[0] + 2 * k, LowHalves(lo0, lo1));
+        StoreU(re + at[1] + 2 * k, HighHalves(lo0, lo1));
+        StoreU(re + at[2] + 2 * k, LowHalves(hi0, hi1));
+        StoreU(re + at[3] + 2 * k, HighHalves(hi0, hi1));
       }
     }
   }
@@ -250,31 +278,32 @@ QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
         Transpose(tr);
         Transpose(ti);
         for (int l = 0; l < W; ++l) {
-          StoreU(re + l * laneStep + k, tr[l]);
-          StoreU(im + l * laneStep + k, ti[l]);
+          StoreU(re + at[l] + k, tr[l]);
+          StoreU(im + at[l] + k, ti[l]);
         }
       }
     }
   }
   for (; k < R; ++k) {
-    StoreColumns<V, L>(re + k * os, im + k * os, laneStep, yr[k], yi[k]);
+    StoreColumnsAt<V, L>(re + k * os, im + k * os, at, yr[k], yi[k]);
   }
 }
 
 // W transforms of radix R: transform c reads item j at c inLane + j inRow
-// and writes bin k to c outLane + k os.
+// and writes bin k to at[c] + k os.
 template <int R, typename V, Layout L>
 QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
                                     double* out_re, double* out_im,
                                     std::ptrdiff_t inRow, std::ptrdiff_t inLane,
-                                    std::ptrdiff_t os, std::ptrdiff_t outLane) {
+                                    std::ptrdiff_t os,
+                                    const std::ptrdiff_t* at) {
   V xr[R], xi[R], yr[R], yi[R];
   for (int j = 0; j < R; ++j) {
     LoadColumns<V, L>(in_re + j * inRow, in_im + j * inRow, inLane, &xr[j],
                       &xi[j]);
   }
   codelet_body::Dft<R>(xr, xi, yr, yi);
-  StoreTransforms<R, V, L>(out_re, out_im, os, outLane, yr, yi);
+  StoreTransforms<R, V, L>(out_re, out_im, os, at, yr, yi);
 }
 
 // Transforms t0 .. t0+W-1 of a first pass (see ComplexFirstPass in
@@ -287,8 +316,10 @@ QEN_LANE_INLINE void FirstPassTransforms(const double* in_re,
                                          std::ptrdiff_t t0) {
   const std::ptrdiff_t a = t0 * is;
   const std::ptrdiff_t o = t0 * R * os;
+  std::ptrdiff_t at[kLanes<V>];
+  for (int c = 0; c < kLanes<V>; ++c) at[c] = c * R * os;
   FirstPassBlock<R, V, L>(in_re + a, in_im + a, out_re + o, out_im + o, h * is,
-                          is, os, R * os);
+                          is, os, at);
 }
 
 // The transforms from t on, W at a time, then two at a time when W is 4,
@@ -346,7 +377,7 @@ template <int R, typename V, Layout L>
 QEN_LANE_INLINE void GroupFirstPassColumns(
     const double* in_re, const double* in_im, double* out_re, double* out_im,
     std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t h, std::ptrdiff_t G,
-    std::ptrdiff_t gis, std::ptrdiff_t gos) {
+    std::ptrdiff_t gis, const std::ptrdiff_t* gout) {
   for (std::ptrdiff_t t = 0; t < h; ++t) {
     const double* ir = in_re + t * is;
     const double* ii = in_im + t * is;
@@ -355,21 +386,20 @@ QEN_LANE_INLINE void GroupFirstPassColumns(
     std::ptrdiff_t g = 0;
     if constexpr (kLanes<V> > 1) {
       for (; g + kLanes<V> <= G; g += kLanes<V>) {
-        FirstPassBlock<R, V, L>(ir + g * gis, ii + g * gis, orr + g * gos,
-                                oi + g * gos, h * is, gis, os, gos);
+        FirstPassBlock<R, V, L>(ir + g * gis, ii + g * gis, orr, oi, h * is,
+                                gis, os, gout + g);
       }
     }
     if constexpr (kLanes<V> == 4) {
       if (g + 2 <= G) {
-        FirstPassBlock<R, Lane2, L>(ir + g * gis, ii + g * gis, orr + g * gos,
-                                    oi + g * gos, h * is, gis, os, gos);
+        FirstPassBlock<R, Lane2, L>(ir + g * gis, ii + g * gis, orr, oi,
+                                    h * is, gis, os, gout + g);
         g += 2;
       }
     }
     for (; g < G; ++g) {
-      FirstPassBlock<R, double, Layout::Split>(ir + g * gis, ii + g * gis,
-                                               orr + g * gos, oi + g * gos,
-                                               h * is, gis, os, gos);
+      FirstPassBlock<R, double, Layout::Split>(ir + g * gis, ii + g * gis, orr,
+                                               oi, h * is, gis, os, gout + g);
     }
   }
 }
@@ -379,19 +409,19 @@ QEN_LANE_INLINE void LaneGroupFirstPass(
     const double* in_re, const double* in_im, double* out_re, double* out_im,
     std::int32_t in_stride, std::int32_t out_stride, std::int32_t howmany,
     std::int32_t groups, std::ptrdiff_t group_in_step,
-    std::ptrdiff_t group_out_step) {
+    const std::ptrdiff_t* group_out) {
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   if (in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 && os >= 2 &&
-      group_in_step >= 2 && group_out_step >= 2) {
+      group_in_step >= 2) {
     GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
                                                is, os, howmany, groups,
-                                               group_in_step, group_out_step);
+                                               group_in_step, group_out);
     return;
   }
   GroupFirstPassColumns<R, V, Layout::Split>(in_re, in_im, out_re, out_im, is,
                                              os, howmany, groups,
-                                             group_in_step, group_out_step);
+                                             group_in_step, group_out);
 }
 
 // ---- Twiddle pass -----------------------------------------------------------

@@ -46,9 +46,9 @@ using lane_pass::LaneTwiddlePass;
       const double* in_re, const double* in_im, double* out_re,              \
       double* out_im, std::int32_t in_stride, std::int32_t out_stride,       \
       std::int32_t howmany, std::int32_t groups, std::ptrdiff_t in_step,     \
-      std::ptrdiff_t out_step) {                                             \
+      const std::ptrdiff_t* out_at) {                                        \
     LaneGroupFirstPass<R, V>(in_re, in_im, out_re, out_im, in_stride,        \
-                             out_stride, howmany, groups, in_step, out_step);\
+                             out_stride, howmany, groups, in_step, out_at);  \
   }
 
 #define QEN_SSE2

@@ -54,13 +54,13 @@ using ComplexFirstPass = void (*)(const double* in_re, const double* in_im,
 
 // The first passes of `groups` sub-transforms at once: for g = 0 ..
 // groups-1 the first pass above from in + g group_in_step into
-// out + g group_out_step.  The multi-column form runs one group per lane,
-// so that groups whose inputs are adjacent are loaded together.
+// out + group_out[g].  The multi-column form runs one group per lane, so
+// that groups whose inputs are adjacent are loaded together.
 using ComplexFirstPassGroups = void (*)(
     const double* in_re, const double* in_im, double* out_re, double* out_im,
     std::int32_t in_stride, std::int32_t out_stride, std::int32_t howmany,
     std::int32_t groups, std::ptrdiff_t group_in_step,
-    std::ptrdiff_t group_out_step);
+    const std::ptrdiff_t* group_out);
 
 // Complex twiddle pass: r rows of m columns, value (column j, row k) at
 // element (j + k m) stride; in place.  The twiddle of (j, k), j, k >= 1, is

@@ -110,9 +110,11 @@ void SortFactors(FftPlan* plan);
 // Copies the four pass entries of every CodeletRadix factor.
 void AssignPassEntries(FftPlan* plan);
 // Allocates one FftFactorData per factor, then the stage twiddles, the roots
-// of the DirectPrime factors and the Rader data.  On failure (-20001) the
-// tables built so far stay attached to the plan, and DestroyFftPlanTables
-// frees them; every pointer not yet filled is null.
+// of the DirectPrime factors and the Rader data, with the mutex held.  The
+// stages of fewer than four rows are handed over as chains (see
+// DeferRootChain below), complete after RunDeferredRootChains.  On failure
+// (-20001) the tables built so far stay attached to the plan, and
+// DestroyFftPlanTables frees them; every pointer not yet filled is null.
 StatusCode BuildFactorData(FftPlan* plan);
 StatusCode ComputeStageTwiddles(FftPlan* plan);
 // The stage twiddles of factor p at a stage of length L = p m, (m-1)(p-1)

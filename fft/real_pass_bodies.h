@@ -30,39 +30,42 @@ template <int R>
 inline constexpr bool kHasPairBody = R == 2 || R == 3 || R == 4 || R == 5 ||
                                      R == 8 || R == 10 || R == 16 || R == 32;
 
-// One pair column (j, m-j): xJ[k] and xM[k] are the values of row k in
+// Row k of a pair column (j, m-j): xJ and xM are the values of the row in
 // columns j and m-j (the real and imaginary parts of bin j of sub-spectrum
-// k), c[k-1] and s[k-1] the twiddle w(j, k).  Row 0 is taken as it is, rows
-// 1 .. r-1 times their twiddles, (c x_re - s x_im, s x_re + c x_im); the
-// complex DFT across the rows gives bins j + q m in y_q, stored in
-// half-complex order: a bin below n/2 (2q < r) goes to yJ[q] with its
-// imaginary part in yM[r-1-q]; a bin above n/2 is stored as its conjugate,
+// k), (c, s) its twiddle w(j, k); the twiddled value is
+// (c xJ - s xM, s xJ + c xM).
+template <typename V>
+QEN_REAL_PASS_INLINE void TwiddleRow(const V& xJ, const V& xM, const V& c,
+                                     const V& s, V* re, V* im) {
+  *re = c * xJ - s * xM;
+  *im = s * xJ + c * xM;
+}
+
+// The butterfly of a pair column: br[k] + i bi[k] is row k (row 0 as it
+// is, rows 1 .. r-1 twiddled).  The complex DFT across the rows gives bins
+// j + q m in y_q, stored in half-complex order: a bin below n/2 (2q < r)
+// goes to yJ[q] (row q of column j) with its imaginary part in yM[r-1-q]
+// (row r-1-q of column m-j); a bin above n/2 is stored as its conjugate,
 // bin (m-j) + (r-1-q) m.
 template <int R, typename V>
-QEN_REAL_PASS_INLINE void PairColumn(const V* xJ, const V* xM, const V* c,
-                                     const V* s, V* yJ, V* yM) {
+QEN_REAL_PASS_INLINE void PairButterfly(const V* br, const V* bi, V* yJ,
+                                        V* yM) {
   static_assert(kHasPairBody<R>);
   if constexpr (R == 2) {
-    const V tr = c[0] * xJ[1] - s[0] * xM[1];
-    const V ti = s[0] * xJ[1] + c[0] * xM[1];
-    yJ[0] = xJ[0] + tr;
-    yM[0] = xJ[0] - tr;
-    yJ[1] = ti - xM[0];
-    yM[1] = xM[0] + ti;
+    yJ[0] = br[0] + br[1];
+    yM[0] = br[0] - br[1];
+    yJ[1] = bi[1] - bi[0];
+    yM[1] = bi[0] + bi[1];
   } else if constexpr (R == 3) {
     const double kHalf3 = kRadix3Constants[0];  // -1.5
     const double kSqrt3 = kRadix3Constants[1];  // sqrt(3)/2
     const double kMinusSqrt3 = -kRadix3Constants[1];
-    const V t1r = c[0] * xJ[1] - s[0] * xM[1];
-    const V t1i = s[0] * xJ[1] + c[0] * xM[1];
-    const V t2r = c[1] * xJ[2] - s[1] * xM[2];
-    const V t2i = s[1] * xJ[2] + c[1] * xM[2];
-    const V sr = t1r + t2r;
-    const V si = t1i + t2i;
-    const V dr = t1r - t2r;
-    const V di = t1i - t2i;
-    const V y0r = xJ[0] + sr;
-    const V y0i = xM[0] + si;
+    const V sr = br[1] + br[2];
+    const V si = bi[1] + bi[2];
+    const V dr = br[1] - br[2];
+    const V di = bi[1] - bi[2];
+    const V y0r = br[0] + sr;
+    const V y0i = bi[0] + si;
     const V pr = y0r + kHalf3 * sr;
     const V pi = y0i + kHalf3 * si;
     yJ[0] = y0r;
@@ -72,13 +75,7 @@ QEN_REAL_PASS_INLINE void PairColumn(const V* xJ, const V* xM, const V* c,
     yM[0] = pr + kMinusSqrt3 * di;
     yJ[2] = -(pi + kSqrt3 * dr);
   } else {
-    V br[R], bi[R], yr[R], yi[R];
-    br[0] = xJ[0];
-    bi[0] = xM[0];
-    for (int k = 1; k < R; ++k) {
-      br[k] = c[k - 1] * xJ[k] - s[k - 1] * xM[k];
-      bi[k] = s[k - 1] * xJ[k] + c[k - 1] * xM[k];
-    }
+    V yr[R], yi[R];
     codelet_body::Dft<R>(br, bi, yr, yi);
     for (int q = 0; q < R; ++q) {
       if (2 * q < R) {
@@ -92,76 +89,256 @@ QEN_REAL_PASS_INLINE void PairColumn(const V* xJ, const V* xM, const V* c,
   }
 }
 
+// The rows of the W pair columns of a block, straight in the pass's data:
+// column j0 + l in lane l of J(k), column m - j0 - l in lane l of M(k)
+// (reversed loads and stores for kUnit).
+template <typename V, bool kUnit>
+struct DataRows {
+  double* columnJ;  // column j0
+  double* columnM;  // column m - j0
+  std::ptrdiff_t s;
+  std::ptrdiff_t d;
+  QEN_REAL_PASS_INLINE V J(int k) const {
+    return real_lanes::Load<V, kUnit>(columnJ + k * d, s);
+  }
+  QEN_REAL_PASS_INLINE V M(int k) const {
+    return real_lanes::LoadDown<V, kUnit>(columnM + k * d, s);
+  }
+  QEN_REAL_PASS_INLINE void SetJ(int k, const V& v) const {
+    real_lanes::Store<V, kUnit>(columnJ + k * d, s, v);
+  }
+  QEN_REAL_PASS_INLINE void SetM(int k, const V& v) const {
+    real_lanes::StoreDown<V, kUnit>(columnM + k * d, s, v);
+  }
+};
+
+// The same rows in a local copy (see BufferedPairColumns): row k of the J
+// columns at j[k c], of the M columns, in the lane order of J, at m[k c].
+template <typename V>
+struct BufferRows {
+  double* j;
+  double* m;
+  std::ptrdiff_t c;
+  QEN_REAL_PASS_INLINE V J(int k) const {
+    return real_lanes::Load<V, true>(j + k * c, 1);
+  }
+  QEN_REAL_PASS_INLINE V M(int k) const {
+    return real_lanes::Load<V, true>(m + k * c, 1);
+  }
+  QEN_REAL_PASS_INLINE void SetJ(int k, const V& v) const {
+    real_lanes::Store<V, true>(j + k * c, 1, v);
+  }
+  QEN_REAL_PASS_INLINE void SetM(int k, const V& v) const {
+    real_lanes::Store<V, true>(m + k * c, 1, v);
+  }
+};
+
 // Pair columns j0 .. j0+W-1 with m-j0 .. m-j0-W+1 (W = kLanes<V>, all of
-// them pairs: j0 + W - 1 <= (m-1)/2, so the two groups are disjoint).
-// Every value is read before the block is written back.
+// them pairs: j0 + W - 1 <= (m-1)/2, so the two groups are disjoint), their
+// rows in `rows`, the twiddles of column j0 at twiddleCos[w], twiddleSin[w].
+// Every value is read before the block is written back.  Each row is
+// twiddled as soon as it is loaded, its twiddles taken W rows at a time
+// through a transpose.
+template <int R, typename V, typename Rows>
+QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
+                                    const double* twiddleSin,
+                                    std::ptrdiff_t w) {
+  using real_lanes::Load;
+  constexpr int W = kLanes<V>;
+  V br[R], bi[R], yJ[R], yM[R];
+  br[0] = rows.J(0);
+  bi[0] = rows.M(0);
+  int k = 1;
+  if constexpr (W > 1) {
+    for (; k + W <= R; k += W) {
+      V c[W], sn[W];
+      real_lanes::LoadAcrossRows<V, W>(twiddleCos + w + (k - 1), R - 1, c);
+      real_lanes::LoadAcrossRows<V, W>(twiddleSin + w + (k - 1), R - 1, sn);
+      for (int i = 0; i < W; ++i) {
+        TwiddleRow(rows.J(k + i), rows.M(k + i), c[i], sn[i], &br[k + i],
+                   &bi[k + i]);
+      }
+    }
+  }
+  for (; k < R; ++k) {
+    TwiddleRow(rows.J(k), rows.M(k),
+               Load<V, false>(twiddleCos + w + (k - 1), R - 1),
+               Load<V, false>(twiddleSin + w + (k - 1), R - 1), &br[k],
+               &bi[k]);
+  }
+  PairButterfly<R, V>(br, bi, yJ, yM);
+  for (int q = 0; q < R; ++q) {
+    rows.SetJ(q, yJ[q]);
+    rows.SetM(q, yM[q]);
+  }
+}
+
 template <int R, typename V, bool kUnit>
 QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
                                     const double* twiddleSin, std::ptrdiff_t s,
                                     std::ptrdiff_t d, std::ptrdiff_t m,
                                     std::ptrdiff_t j0) {
-  using real_lanes::Load;
-  using real_lanes::LoadDown;
-  double* columnJ = data + j0 * s;
-  double* columnM = data + (m - j0) * s;
-  V xJ[R], xM[R], c[R - 1], sn[R - 1], yJ[R], yM[R];
-  for (int k = 0; k < R; ++k) {
-    xJ[k] = Load<V, kUnit>(columnJ + k * d, s);
-    xM[k] = LoadDown<V, kUnit>(columnM + k * d, s);
-  }
-  const std::ptrdiff_t w = (j0 - 1) * (R - 1);
-  real_lanes::LoadAcrossRows<V, R - 1>(twiddleCos + w, R - 1, c);
-  real_lanes::LoadAcrossRows<V, R - 1>(twiddleSin + w, R - 1, sn);
-  PairColumn<R, V>(xJ, xM, c, sn, yJ, yM);
-  for (int q = 0; q < R; ++q) {
-    real_lanes::Store<V, kUnit>(columnJ + q * d, s, yJ[q]);
-    real_lanes::StoreDown<V, kUnit>(columnM + q * d, s, yM[q]);
-  }
+  const DataRows<V, kUnit> rows{data + j0 * s, data + (m - j0) * s, s, d};
+  PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 - 1) * (R - 1));
 }
 
-// The last `count` pairs (0 < count < W) from j0 on in one block: lanes
-// count-1 .. W-1 all take pair j0 + count - 1, so they read and write the
-// same values and no column beyond the pairs is touched.
+// Pairs in chunks of C = kBufferedPairs through a local copy: the rows of
+// columns j0 .. j0+C-1 and m-j0-C+1 .. m-j0 are copied out whole (the M
+// columns reversed, into the lane order of the J columns), the blocks run
+// on the copy, and the copy goes back.  For long rows (d large) this reads
+// every cache line of the data once, where blocks straight in the data
+// would come back to lines that rows far apart in the same cache set have
+// pushed out.  Returns the first pair not done.
+inline constexpr int kBufferedPairs = 16;
+
+template <int R, typename V>
+QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
+    double* data, const double* twiddleCos, const double* twiddleSin,
+    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  using real_lanes::Load;
+  using real_lanes::LoadDown;
+  using real_lanes::Store;
+  using real_lanes::StoreDown;
+  constexpr int W = kLanes<V>;
+  constexpr int C = kBufferedPairs;
+  static_assert(C % W == 0);
+  alignas(32) double bufJ[R * C];
+  alignas(32) double bufM[R * C];
+  std::ptrdiff_t j0 = 1;
+  for (; j0 + C - 1 <= pairs; j0 += C) {
+    double* columnJ = data + j0;
+    double* columnM = data + (m - j0);
+    for (int k = 0; k < R; ++k) {
+      for (int i = 0; i < C; i += W) {
+        Store<V, true>(bufJ + k * C + i, 1,
+                       Load<V, true>(columnJ + k * d + i, 1));
+        Store<V, true>(bufM + k * C + i, 1,
+                       LoadDown<V, true>(columnM + k * d - i, 1));
+      }
+    }
+    for (int i = 0; i < C; i += W) {
+      const BufferRows<V> rows{bufJ + i, bufM + i, C};
+      PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 + i - 1) * (R - 1));
+    }
+    for (int k = 0; k < R; ++k) {
+      for (int i = 0; i < C; i += W) {
+        Store<V, true>(columnJ + k * d + i, 1,
+                       Load<V, true>(bufJ + k * C + i, 1));
+        StoreDown<V, true>(columnM + k * d - i, 1,
+                           Load<V, true>(bufM + k * C + i, 1));
+      }
+    }
+  }
+  return j0;
+}
+
+// Not inlined, so that the copy's frame stays out of the passes that do not
+// use it; the four-lane form is compiled for AVX2 like its callers.
+template <int R, typename V>
+  requires(kLanes<V> == 4)
+__attribute__((noinline, target("avx2"))) std::ptrdiff_t BufferedPairColumns(
+    double* data, const double* twiddleCos, const double* twiddleSin,
+    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, d, m,
+                                       pairs);
+}
+
+template <int R, typename V>
+  requires(kLanes<V> != 4)
+__attribute__((noinline)) std::ptrdiff_t BufferedPairColumns(
+    double* data, const double* twiddleCos, const double* twiddleSin,
+    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, d, m,
+                                       pairs);
+}
+
+// Whether rows `distance` doubles apart crowd into a few sets of the data
+// caches (a distance of a multiple of 1 KiB, from 2 KiB on): then the passes
+// go through a local copy.
+QEN_REAL_PASS_INLINE bool LinesShareCacheSets(std::ptrdiff_t distance) {
+  return distance >= 256 && distance % 128 == 0;
+}
+
+// Radices whose middle column (m/2 for even m) a spare lane of the last
+// block of pairs can take: those whose scalar middle-column codelet is the
+// complex body on the twiddled column.
+template <int R>
+inline constexpr bool kMiddleInLane = R == 8 || R == 10 || R == 16 || R == 32;
+
+// The last `count` pairs (0 < count < W) from j0 on in one block.  With
+// `middle` (even m, R with kMiddleInLane, j0 + count = m/2), lanes
+// count .. W-1 take column m/2 as the pair (m/2, m/2) whose imaginary parts
+// are zero: row 0 as (c_0, 0), row k twiddled to (c w_re c_k, w_im c_k), and
+// of the outputs only the bins below n/2, rows 0 .. r/2-1 from the J side
+// and r/2 .. r-1 from the M side, the scalar middle-column codelet's
+// operations and stores.  Without it lanes count-1 .. W-1 all take pair
+// j0 + count - 1, so they read and write the same values and no column
+// beyond the pairs is touched.
 template <int R, typename V>
 QEN_REAL_PASS_INLINE void PairTailBlock(double* data, const double* twiddleCos,
                                         const double* twiddleSin,
                                         std::ptrdiff_t s, std::ptrdiff_t d,
                                         std::ptrdiff_t m, std::ptrdiff_t j0,
-                                        std::ptrdiff_t count) {
+                                        std::ptrdiff_t count, bool middle) {
   using real_lanes::LoadAt;
   using real_lanes::StoreAt;
   constexpr int W = kLanes<V>;
   std::ptrdiff_t offsetJ[W], offsetM[W], offsetW[W];
+  V isMiddle;
   for (int l = 0; l < W; ++l) {
-    const std::ptrdiff_t e = l < count ? l : count - 1;
+    const std::ptrdiff_t e = l < count ? l : (middle ? count : count - 1);
     offsetJ[l] = e * s;
     offsetM[l] = -e * s;
     offsetW[l] = e * (R - 1);
+    isMiddle[l] = middle && l >= count ? 1.0 : 0.0;
   }
+  const auto mask = isMiddle != 0.0;
   double* columnJ = data + j0 * s;
   double* columnM = data + (m - j0) * s;
-  V xJ[R], xM[R], c[R - 1], sn[R - 1], yJ[R], yM[R];
-  for (int k = 0; k < R; ++k) {
-    xJ[k] = LoadAt<V>(columnJ + k * d, offsetJ);
-    xM[k] = LoadAt<V>(columnM + k * d, offsetM);
-  }
   const std::ptrdiff_t w = (j0 - 1) * (R - 1);
-  for (int i = 0; i < R - 1; ++i) {
-    c[i] = LoadAt<V>(twiddleCos + w + i, offsetW);
-    sn[i] = LoadAt<V>(twiddleSin + w + i, offsetW);
+  V br[R], bi[R], yJ[R], yM[R];
+  br[0] = LoadAt<V>(columnJ, offsetJ);
+  bi[0] = LoadAt<V>(columnM, offsetM);
+  if (middle) bi[0] = mask ? V{} : bi[0];
+  for (int k = 1; k < R; ++k) {
+    const V xJ = LoadAt<V>(columnJ + k * d, offsetJ);
+    const V xM = LoadAt<V>(columnM + k * d, offsetM);
+    const V c = LoadAt<V>(twiddleCos + w + (k - 1), offsetW);
+    const V sn = LoadAt<V>(twiddleSin + w + (k - 1), offsetW);
+    const V cxJ = c * xJ;
+    const V sxJ = sn * xJ;
+    br[k] = cxJ - sn * xM;
+    bi[k] = sxJ + c * xM;
+    if (middle) {
+      br[k] = mask ? cxJ : br[k];
+      bi[k] = mask ? sxJ : bi[k];
+    }
   }
-  PairColumn<R, V>(xJ, xM, c, sn, yJ, yM);
+  PairButterfly<R, V>(br, bi, yJ, yM);
+  // The stores a middle lane skips: rows r/2 .. r-1 of J, 0 .. r/2-1 of M.
+  const std::ptrdiff_t lanes = middle ? count : W;
   for (int q = 0; q < R; ++q) {
-    StoreAt<V>(columnJ + q * d, offsetJ, yJ[q]);
-    StoreAt<V>(columnM + q * d, offsetM, yM[q]);
+    if (2 * q < R) {
+      StoreAt<V>(columnJ + q * d, offsetJ, yJ[q]);
+      for (std::ptrdiff_t l = 0; l < lanes; ++l) {
+        columnM[q * d + offsetM[l]] = yM[q][l];
+      }
+    } else {
+      for (std::ptrdiff_t l = 0; l < lanes; ++l) {
+        columnJ[q * d + offsetJ[l]] = yJ[q][l];
+      }
+      StoreAt<V>(columnM + q * d, offsetM, yM[q]);
+    }
   }
 }
 
 // All pair columns (j, m-j), j = 1 .. (m-1)/2, of a real twiddle pass of
 // radix R: blocks of W pairs, then the rest in one block (or one at a time
-// for W = 1).  Columns 0 and m/2 are left alone.
+// for W = 1).  Column 0 is left alone, and so is column m/2 unless a spare
+// lane of that last block can take it (see PairTailBlock); returns whether
+// it did.
 template <int R, typename V>
-QEN_REAL_PASS_INLINE void PairColumns(double* data, const double* twiddleCos,
+QEN_REAL_PASS_INLINE bool PairColumns(double* data, const double* twiddleCos,
                                       const double* twiddleSin,
                                       std::int32_t stride, std::int32_t m) {
   constexpr int W = kLanes<V>;
@@ -171,6 +348,10 @@ QEN_REAL_PASS_INLINE void PairColumns(double* data, const double* twiddleCos,
   std::ptrdiff_t j = 1;
   if constexpr (W > 1) {
     if (s == 1) {
+      if (R >= 8 && LinesShareCacheSets(d)) {
+        j = BufferedPairColumns<R, V>(data, twiddleCos, twiddleSin, d, m,
+                                      pairs);
+      }
       for (; j + W - 1 <= pairs; j += W) {
         PairBlock<R, V, true>(data, twiddleCos, twiddleSin, s, d, m, j);
       }
@@ -180,15 +361,41 @@ QEN_REAL_PASS_INLINE void PairColumns(double* data, const double* twiddleCos,
       }
     }
     if (j <= pairs) {
+      const bool middle = kMiddleInLane<R> && m % 2 == 0;
       PairTailBlock<R, V>(data, twiddleCos, twiddleSin, s, d, m, j,
-                          pairs - j + 1);
+                          pairs - j + 1, middle);
+      return middle;
     }
-    return;
+    return false;
   }
   for (; j <= pairs; ++j) {
     PairBlock<R, double, true>(data, twiddleCos, twiddleSin, s, d, m, j);
   }
+  return false;
 }
+
+// The samples of W columns as the real bodies read them: sample j of lane l
+// at p[l lane + j step] (ColumnSamples) or p[offset[l] + j step]
+// (ColumnSamplesAt), loaded where the body uses it.
+template <typename V, bool kUnit>
+struct ColumnSamples {
+  const double* p;
+  std::ptrdiff_t lane;
+  std::ptrdiff_t step;
+  QEN_REAL_PASS_INLINE V operator[](std::ptrdiff_t j) const {
+    return real_lanes::Load<V, kUnit>(p + j * step, lane);
+  }
+};
+
+template <typename V>
+struct ColumnSamplesAt {
+  const double* p;
+  const std::ptrdiff_t* offset;
+  std::ptrdiff_t step;
+  QEN_REAL_PASS_INLINE V operator[](std::ptrdiff_t j) const {
+    return real_lanes::LoadAt<V>(p + j * step, offset);
+  }
+};
 
 // Columns u0 .. u0+W-1 of a real first pass, `in` at column u0: column u
 // reads in[(u - u0) is + j step], j = 0 .. r-1, and writes its half-complex
@@ -198,11 +405,8 @@ QEN_REAL_PASS_INLINE void ColumnBlock(const double* in, std::ptrdiff_t is,
                                       std::ptrdiff_t step, double* out,
                                       std::ptrdiff_t os,
                                       const std::ptrdiff_t* rows) {
-  V x[R], y[R];
-  for (int j = 0; j < R; ++j) {
-    x[j] = real_lanes::Load<V, kUnitIn>(in + j * step, is);
-  }
-  real_body::RealDft<R>(x, y);
+  V y[R];
+  real_body::RealDft<R>(ColumnSamples<V, kUnitIn>{in, is, step}, y);
   if constexpr (kUnitOut) {
     // Each block is a row of R consecutive doubles.
     real_lanes::StoreAcrossRowsAt<V, R>(out, rows, y);
@@ -228,14 +432,61 @@ QEN_REAL_PASS_INLINE void ColumnTailBlock(const double* in, std::ptrdiff_t is,
     offsetIn[l] = e * is;
     rowsOut[l] = rows[e];
   }
-  V x[R], y[R];
-  for (int j = 0; j < R; ++j) {
-    x[j] = real_lanes::LoadAt<V>(in + j * step, offsetIn);
-  }
-  real_body::RealDft<R>(x, y);
+  V y[R];
+  real_body::RealDft<R>(ColumnSamplesAt<V>{in, offsetIn, step}, y);
   for (int k = 0; k < R; ++k) {
     real_lanes::StoreAt<V>(out + k * os, rowsOut, y[k]);
   }
+}
+
+// Where the samples of a first-pass column crowd into a few cache sets
+// (LinesShareCacheSets), chunks of kBufferedColumns columns are copied out
+// before they are transformed.
+inline constexpr int kBufferedColumns = 16;
+
+// Chunks of C columns (in_stride and out_stride 1) through a local copy,
+// each input line read once (see BufferedPairColumns).  Returns the first
+// column not done.
+template <int R, typename V, typename BlockOf>
+QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedColumnsBody(
+    const double* in, std::ptrdiff_t step, double* out, std::ptrdiff_t count,
+    BlockOf block) {
+  constexpr int W = kLanes<V>;
+  constexpr int C = kBufferedColumns;
+  static_assert(C % W == 0);
+  alignas(32) double buffer[R * C];
+  std::ptrdiff_t rows[W];
+  std::ptrdiff_t u = 0;
+  for (; u + C <= count; u += C) {
+    for (int j = 0; j < R; ++j) {
+      for (int i = 0; i < C; i += W) {
+        real_lanes::Store<V, true>(
+            buffer + j * C + i, 1,
+            real_lanes::Load<V, true>(in + u + i + j * step, 1));
+      }
+    }
+    for (int i = 0; i < C; i += W) {
+      for (int l = 0; l < W; ++l) rows[l] = block(u + i + l);
+      ColumnBlock<R, V, true, true>(buffer + i, 1, C, out, 1, rows);
+    }
+  }
+  return u;
+}
+
+template <int R, typename V, typename BlockOf>
+  requires(kLanes<V> == 4)
+__attribute__((noinline, target("avx2"))) std::ptrdiff_t BufferedColumns(
+    const double* in, std::ptrdiff_t step, double* out, std::ptrdiff_t count,
+    BlockOf block) {
+  return BufferedColumnsBody<R, V>(in, step, out, count, block);
+}
+
+template <int R, typename V, typename BlockOf>
+  requires(kLanes<V> != 4)
+__attribute__((noinline)) std::ptrdiff_t BufferedColumns(
+    const double* in, std::ptrdiff_t step, double* out, std::ptrdiff_t count,
+    BlockOf block) {
+  return BufferedColumnsBody<R, V>(in, step, out, count, block);
 }
 
 // Columns 0 .. count-1 (see ColumnBlock), the block of column u at
@@ -257,6 +508,9 @@ QEN_REAL_PASS_INLINE void Columns(const double* in, std::ptrdiff_t is,
                                        rows);                           \
   }
     if (is == 1 && os == 1) {
+      if (R >= 8 && LinesShareCacheSets(step)) {
+        u = BufferedColumns<R, V>(in, step, out, count, block);
+      }
       QEN_COLUMN_LOOP(true, true)
     } else if (is == 1) {
       QEN_COLUMN_LOOP(true, false)

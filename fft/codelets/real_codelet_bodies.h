@@ -8,7 +8,9 @@
 // RealDft<R>(x, y) reads the R real samples x[0 .. R-1] and writes their
 // R-point spectrum to y[0 .. R-1] in half-complex order (position 0 X_0,
 // position k, 1 <= k <= R/2, Re X_k, position R-k, 1 <= k < R/2, Im X_k).
-// x and y must not overlap.
+// x is a pointer to values or an object whose operator[] loads them (a
+// sample may be read more than once, and reads come where the body needs
+// them); x and y must not overlap.
 #pragma once
 
 #include "fft/codelets/codelet_constants.h"
@@ -17,14 +19,14 @@ namespace qen::real_body {
 
 #define QEN_REAL_BODY_INLINE inline __attribute__((always_inline))
 
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft2(const V* x, V* y) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft2(X x, V* y) {
   y[0] = x[0] + x[1];
   y[1] = x[0] - x[1];
 }
 
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft3(const V* x, V* y) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft3(X x, V* y) {
   const double k1 = kRadix3Constants[0];  // -1.5
   const double k2 = kRadix3Constants[1];  // sqrt(3)/2
   const V t = x[1] + x[2];
@@ -34,8 +36,8 @@ QEN_REAL_BODY_INLINE void RealDft3(const V* x, V* y) {
   y[2] = (x[2] - x[1]) * k2;
 }
 
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft4(const V* x, V* y) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft4(X x, V* y) {
   const V p = x[0] + x[2], q = x[1] + x[3];
   y[0] = p + q;
   y[1] = x[0] - x[2];
@@ -45,8 +47,8 @@ QEN_REAL_BODY_INLINE void RealDft4(const V* x, V* y) {
 
 // Five points with the radix-5 constants c (the radix-10 codelet passes its
 // own copy of them).
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft5(const V* x, V* y, const double (&c)[5]) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft5(X x, V* y, const double (&c)[5]) {
   const V a1 = x[1] + x[4], a2 = x[2] + x[3];
   const V b1 = x[1] - x[4], b2 = x[3] - x[2];
   const V s = a1 + a2;
@@ -63,8 +65,8 @@ QEN_REAL_BODY_INLINE void RealDft5(const V* x, V* y, const double (&c)[5]) {
 
 // Eight points by radix-2 butterflies; two multiplications by
 // h = sqrt(1/2).
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft8(const V* x, V* y, double h) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft8(X x, V* y, double h) {
   const V s0 = x[0] + x[4], s1 = x[1] + x[5];
   const V s2 = x[2] + x[6], s3 = x[3] + x[7];
   const V d0 = x[0] - x[4], d1 = x[1] - x[5];
@@ -84,8 +86,8 @@ QEN_REAL_BODY_INLINE void RealDft8(const V* x, V* y, double h) {
 // Ten points by Good-Thomas 2 x 5: E from x_0, x_2, .., x_8, O from x_5,
 // x_7, x_9, x_1, x_3; X_k = E_(k mod 5) + (-1)^k O_(k mod 5),
 // E_(5-k) = conj E_k.
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft10(const V* x, V* y) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft10(X x, V* y) {
   V a[10], e[5], o[5];
   for (int t = 0; t < 5; ++t) {
     a[t] = x[2 * t];
@@ -110,8 +112,8 @@ QEN_REAL_BODY_INLINE void RealDft10(const V* x, V* y) {
 // transform of s_j = x_j + x_(j+8); the odd bins X_(2q+1) are
 // D(z) = sum d_j z^j at z = W^(2q+1), d_j = x_j - x_(j+8),
 // W = exp(-2 pi i/16).
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft16(const V* x, V* y) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft16(X x, V* y) {
   const auto& k = kRadix16Constants;
   const double h = k[0], c = k[1], c_plus_s = k[3], c_minus_s = k[4];
   V s[8], e[8];
@@ -153,8 +155,8 @@ QEN_REAL_BODY_INLINE void RealDft16(const V* x, V* y) {
 // Thirty-two points: E and O, the 16-point spectra of the even and the odd
 // samples (Re E_k = e[k], Im E_k = e[16 - k], likewise for O), then
 // X_k = E_k + exp(-2 pi i k/32) O_k.
-template <typename V>
-QEN_REAL_BODY_INLINE void RealDft32(const V* x, V* y) {
+template <typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft32(X x, V* y) {
   const auto& c = kRealRadix32Cos;  // cos(2 pi k/32), k = 1 .. 7
   V h[16], e[16], o[16];
   for (int j = 0; j < 16; ++j) h[j] = x[2 * j];
@@ -189,8 +191,8 @@ inline constexpr bool kHasRealBody = R == 2 || R == 3 || R == 4 || R == 5 ||
                                      R == 8 || R == 10 || R == 16 || R == 32;
 
 // The body of radix R.
-template <int R, typename V>
-QEN_REAL_BODY_INLINE void RealDft(const V* x, V* y) {
+template <int R, typename X, typename V>
+QEN_REAL_BODY_INLINE void RealDft(X x, V* y) {
   static_assert(kHasRealBody<R>);
   if constexpr (R == 2) {
     RealDft2(x, y);

@@ -154,8 +154,10 @@ TEST(LanePassTest, GroupedFirstPassesMatchScalarBits) {
                      want.Re() + g * outStep, want.Im() + g * outStep, is, os,
                      howmany);
             }
+            std::vector<std::ptrdiff_t> outAt(groups);
+            for (std::int32_t g = 0; g < groups; ++g) outAt[g] = g * outStep;
             fast(input.Re(), input.Im(), got.Re(), got.Im(), is, os, howmany,
-                 groups, inStep, outStep);
+                 groups, inStep, outAt.data());
             EXPECT_TRUE(want == got)
                 << LevelName(level) << " radix " << r << " howmany "
                 << howmany << " groups " << groups << " "

@@ -33,20 +33,34 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
       const RealTwiddlePass fast = SelectRealTwiddlePass(r, level);
       ASSERT_NE(scalar, fast);
       // (m-1)/2 column pairs: none, fewer than, as many as and more than
-      // the lanes, with tails of every size; odd and even m.
-      for (std::int32_t m = 1; m <= 21; ++m) {
+      // the lanes, with tails of every size; odd and even m; and rows long
+      // enough for the passes that copy chunks of pairs out, with and
+      // without pairs left over after the chunks.
+      std::vector<std::int32_t> columns;
+      for (std::int32_t m = 1; m <= 21; ++m) columns.push_back(m);
+      for (std::int32_t m : {256, 257, 258, 290, 291, 299, 384}) {
+        columns.push_back(m);
+      }
+      for (std::int32_t m : columns) {
         for (std::int32_t stride : {1, 2, 3}) {
           const int size = r * m * stride;
           const int twiddles = (m - 1) * (r - 1) + 1;
           const std::vector<double> c = random.Vector(twiddles);
           const std::vector<double> s = random.Vector(twiddles);
-          std::vector<double> want = random.Vector(size);
-          std::vector<double> got = want;
-          scalar(want.data(), c.data(), s.data(), stride, m);
-          fast(got.data(), c.data(), s.data(), stride, m);
-          EXPECT_TRUE(SameBits(want, got))
-              << LevelName(level) << " radix " << r << " m " << m
-              << " stride " << stride;
+          // Random data, and data of signed zeros, where the sign of
+          // every zero result depends on the exact operations.
+          for (bool zeros : {false, true}) {
+            std::vector<double> want = random.Vector(size);
+            if (zeros) {
+              for (double& x : want) x = x < 0.0 ? -0.0 : 0.0;
+            }
+            std::vector<double> got = want;
+            scalar(want.data(), c.data(), s.data(), stride, m);
+            fast(got.data(), c.data(), s.data(), stride, m);
+            EXPECT_TRUE(SameBits(want, got))
+                << LevelName(level) << " radix " << r << " m " << m
+                << " stride " << stride << (zeros ? " zeros" : "");
+          }
         }
       }
     }
@@ -93,7 +107,10 @@ TEST(RealLanePassTest, ScatterFirstPassesMatchScalarBits) {
       for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 9, 300, 517}) {
         for (std::int32_t is : {1, 2}) {
           for (std::int32_t os : {1, 3}) {
-            const std::int64_t step = static_cast<std::int64_t>(count) * is + 1;
+            // Long columns get a sample step of a multiple of 128, the
+            // case the passes copy chunks of columns out for.
+            std::int64_t step = static_cast<std::int64_t>(count) * is + 1;
+            if (count >= 300) step = (step + 127) / 128 * 128;
             const std::vector<double> in = random.Vector(r * step);
             std::vector<std::ptrdiff_t> blocks(count);
             for (std::int32_t u = 0; u < count; ++u) {
