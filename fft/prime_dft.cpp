@@ -381,12 +381,15 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 }
 
 // The work of a prime pass over `columns` columns with the blocks of
-// `level`: Rader blocks of W columns take 2 (p-1) (W+1) doubles, and 2 p W
-// more in a twiddle pass (twiddle = true); single columns 4p.
-std::int64_t PrimeWork(bool rader, bool twiddle, std::int32_t p,
+// `level`: Rader blocks (raderBlocks) of W columns take 2 (p-1) (W+1)
+// doubles, and 2 p W more in a twiddle pass (twiddle = true); single
+// columns 4p.
+std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
                        std::int32_t columns, FftCpuLevel level) {
   const std::int64_t single = 4 * static_cast<std::int64_t>(p);
-  if (!rader || level == FftCpuLevel::Scalar || columns < 2) return single;
+  if (!raderBlocks || level == FftCpuLevel::Scalar || columns < 2) {
+    return single;
+  }
   const std::int64_t lanes =
       level == FftCpuLevel::Avx2 && columns >= 4 ? 4 : 2;
   const std::int64_t blocks =
@@ -574,9 +577,11 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   const FftCpuLevel level = PrimePassLevel();
-  const bool byLanes = level != FftCpuLevel::Scalar &&
-                       (kRader || q <= kLargestDirectPrime);
-  const std::int64_t size = PrimeWork(kRader, false, q, howmany, level);
+  const bool byLanes =
+      level != FftCpuLevel::Scalar &&
+      q <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
+  const std::int64_t size =
+      PrimeWork(byLanes && kRader, false, q, howmany, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   StatusCode status = kSuccess;
@@ -607,9 +612,10 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
                             const FftFactorData* factor, std::int32_t stride,
                             std::int32_t m) {
   const FftCpuLevel level = PrimePassLevel();
-  const bool byLanes = level != FftCpuLevel::Scalar &&
-                       (kRader || p <= kLargestDirectPrime);
-  const std::int64_t size = PrimeWork(kRader, true, p, m - 1, level);
+  const bool byLanes =
+      level != FftCpuLevel::Scalar &&
+      p <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
+  const std::int64_t size = PrimeWork(byLanes && kRader, true, p, m - 1, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   double* workA = block;

@@ -439,7 +439,9 @@ StatusCode RaderRealFirstPass(std::int32_t q, const double* in, double* out,
                               std::int32_t in_stride, std::int32_t out_stride,
                               std::int32_t howmany) {
   // Columns by lanes at the vector levels: 2q (W+1) doubles.
-  const FftCpuLevel level = PrimePassLevel();
+  const FftCpuLevel level = q <= prime_lane::kLargestLaneRaderPrime
+                                ? PrimePassLevel()
+                                : FftCpuLevel::Scalar;
   const std::int64_t lanes = level == FftCpuLevel::Scalar ? 1
                              : level == FftCpuLevel::Avx2 && howmany >= 4
                                  ? 4
