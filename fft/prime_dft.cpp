@@ -290,9 +290,9 @@ using prime_lane::kLargestDirectPrime;
 
 // RaderComplexDft over W columns at once, one per lane of V: lane l reads
 // element j at in_re[l laneIn + j in_stride] and writes bin k to
-// out_re[l laneOut + k out_stride].  work holds 4 (p-1) W doubles, the
-// gathered sequence and the spectrum of every lane, lane after lane, so
-// each transform on the sub-plan runs on contiguous arrays.  Every lane
+// out_re[l laneOut + k out_stride].  work holds 2 (p-1) (W+1) doubles:
+// the gathered sequence of every lane, lane after lane, and one spectrum,
+// so each transform on the sub-plan runs on contiguous arrays.  Every lane
 // performs the operations of RaderComplexDft in its order; the pointwise
 // products run along q in vectors P.
 template <typename V, typename P>
@@ -307,7 +307,7 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   double* aRe = work;
   double* aIm = work + block;
   double* yRe = work + 2 * block;
-  double* yIm = work + 3 * block;
+  double* yIm = yRe + N;
   const V x0re = Gather<V, kSplit>(in_re, laneIn);
   const V x0im = Gather<V, kSplit>(in_im, laneIn);
   V sumRe = x0re;
@@ -324,20 +324,19 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   }
   Scatter<V, kSplit>(out_re, laneOut, sumRe);
   Scatter<V, kSplit>(out_im, laneOut, sumIm);
+  // Lane after lane: the spectrum Y, the conjugate of K[q] Y[q] (vectors
+  // along q), its transform back into the lane's sequence.
   const FftPlan* sub = factor->raderPlan;
-  for (int l = 0; l < W; ++l) {
-    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
-    if (ExecuteComplexFft(sub, aRe + o, aIm + o, yRe + o, yIm + o, 1, 1, N) !=
-        kSuccess) {
-      return kNoMemory;
-    }
-  }
-  // The conjugate of K[q] Y[q], lane after lane, vectors along q.
   const double* kRe = factor->raderKernelRe;
   const double* kIm = factor->raderKernelIm;
   for (int l = 0; l < W; ++l) {
-    double* re = yRe + static_cast<std::ptrdiff_t>(l) * N;
-    double* im = yIm + static_cast<std::ptrdiff_t>(l) * N;
+    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
+    if (ExecuteComplexFft(sub, aRe + o, aIm + o, yRe, yIm, 1, 1, N) !=
+        kSuccess) {
+      return kNoMemory;
+    }
+    double* re = yRe;
+    double* im = yIm;
     std::int32_t q = 0;
     for (; q + kLanes<P> <= N; q += kLanes<P>) {
       const P kr = LoadU<P>(kRe + q);
@@ -353,10 +352,7 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
       re[q] = kRe[q] * r - kIm[q] * i;
       im[q] = -(r * kIm[q]) - kRe[q] * i;
     }
-  }
-  for (int l = 0; l < W; ++l) {
-    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
-    if (ExecuteComplexFft(sub, yRe + o, yIm + o, aRe + o, aIm + o, 1, 1, N) !=
+    if (ExecuteComplexFft(sub, yRe, yIm, aRe + o, aIm + o, 1, 1, N) !=
         kSuccess) {
       return kNoMemory;
     }
@@ -390,17 +386,18 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 }
 
 // The work of a prime pass over `columns` columns with the blocks of
-// `level`: Rader blocks of W columns take 4 (p-1) W doubles, and 2 p W more
-// in a twiddle pass (twiddle = true); single columns 4p.
+// `level`: Rader blocks of W columns take 2 (p-1) (W+1) doubles, and 2 p W
+// more in a twiddle pass (twiddle = true); single columns 4p.
 std::int64_t PrimeWork(bool rader, bool twiddle, std::int32_t p,
                        std::int32_t columns, FftCpuLevel level) {
   const std::int64_t single = 4 * static_cast<std::int64_t>(p);
   if (!rader || level == FftCpuLevel::Scalar || columns < 2) return single;
   const std::int64_t lanes =
       level == FftCpuLevel::Avx2 && columns >= 4 ? 4 : 2;
-  const std::int64_t perLane =
-      4 * static_cast<std::int64_t>(p - 1) + (twiddle ? 2 * p : 0);
-  return perLane * lanes > single ? perLane * lanes : single;
+  const std::int64_t blocks =
+      2 * static_cast<std::int64_t>(p - 1) * (lanes + 1) +
+      (twiddle ? 2 * static_cast<std::int64_t>(p) * lanes : 0);
+  return blocks > single ? blocks : single;
 }
 
 // Columns t .. t+W-1 of a prime first pass (see PrimeFirstPass), W the
