@@ -85,15 +85,20 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
   if (AllocateArray(&temporary, 2 * static_cast<std::int64_t>(N)) != kSuccess) {
     return kNoMemory;
   }
+  // The sequence goes in as interleaved pairs where they can be addressed:
+  // the transform reads them faster than two arrays N apart.
+  const bool pairs = InterleavedPairsFit(N);
+  const std::ptrdiff_t step = pairs ? 2 : 1;
   double* tempRe = temporary;
-  double* tempIm = temporary + N;
+  double* tempIm = pairs ? temporary + 1 : temporary + N;
   for (std::int32_t q = 0; q < N; ++q) {
     const std::int32_t t = raderPowers[q + 1];
-    tempRe[q] = kernelRe[t - 1] * scale;
-    tempIm[q] = kernelIm[t - 1] * scale;
+    tempRe[q * step] = kernelRe[t - 1] * scale;
+    tempIm[q * step] = kernelIm[t - 1] * scale;
   }
-  StatusCode status = ExecuteComplexFft(raderPlan, tempRe, tempIm, kernelRe,
-                                        kernelIm, 1, 1, N);
+  StatusCode status =
+      ExecuteComplexFft(raderPlan, tempRe, tempIm, kernelRe, kernelIm,
+                        static_cast<std::int32_t>(step), 1, N);
   FreeBlock(temporary);
   return status == kSuccess ? kSuccess : kNoMemory;
 }
