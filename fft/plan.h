@@ -72,6 +72,13 @@ namespace qen {
 
 using ::FftPlan;
 
+// Whether a transform of length n can read or write its values as
+// interleaved pairs (stride 2): the passes index with 32-bit strides and
+// offsets.
+constexpr bool InterleavedPairsFit(std::int32_t n) {
+  return n <= (std::int32_t{1} << 30);
+}
+
 // ---- Plan cache -----------------------------------------------------------
 
 // The plan of length n with one more reference, built when no cached plan
@@ -110,9 +117,11 @@ void SortFactors(FftPlan* plan);
 // Copies the four pass entries of every CodeletRadix factor.
 void AssignPassEntries(FftPlan* plan);
 // Allocates one FftFactorData per factor, then the stage twiddles, the roots
-// of the DirectPrime factors and the Rader data.  On failure (-20001) the
-// tables built so far stay attached to the plan, and DestroyFftPlanTables
-// frees them; every pointer not yet filled is null.
+// of the DirectPrime factors and the Rader data, with the mutex held.  The
+// stages of fewer than four rows are handed over as chains (see
+// DeferRootChain below), complete after RunDeferredRootChains.  On failure
+// (-20001) the tables built so far stay attached to the plan, and
+// DestroyFftPlanTables frees them; every pointer not yet filled is null.
 StatusCode BuildFactorData(FftPlan* plan);
 StatusCode ComputeStageTwiddles(FftPlan* plan);
 // The stage twiddles of factor p at a stage of length L = p m, (m-1)(p-1)

@@ -121,15 +121,10 @@ template <typename V>
 QEN_TABLE_INLINE void FillStageRows(double* twCos, double* twSin,
                                     std::int64_t rows, std::int64_t m,
                                     double d) {
+  // At least four rows, so at least one full lane group (the stages of
+  // fewer rows run as chains).
   constexpr int W = kTableLanes<V>;
-  if (rows < W) {
-    // Fewer rows than lanes (p = 2, 3, 4): one scalar chain per row.
-    const std::int64_t start[3] = {0, 1, 2};
-    if (rows == 1) FillRowGroups<double, 1>(twCos, twSin, rows, m, d, start);
-    if (rows == 2) FillRowGroups<double, 2>(twCos, twSin, rows, m, d, start);
-    if (rows == 3) FillRowGroups<double, 3>(twCos, twSin, rows, m, d, start);
-    return;
-  }
+  static_assert(W <= 4);
   const std::int64_t groups = (rows + W - 1) / W;
   for (std::int64_t first = 0; first < groups; first += kTableGroups) {
     std::int64_t start[kTableGroups];

@@ -22,8 +22,9 @@ namespace {
 using real_lanes::Lane2;
 using real_lanes::Lane4;
 
-// One pair of entry points per radix and instruction set.  The twiddle pass
-// leaves columns 0 and m/2 to the scalar code: one column each.
+// The entry points of each radix and instruction set.  The twiddle pass
+// leaves column 0 to the scalar code, and column m/2 too unless the last
+// block of pairs had a spare lane for it.
 #define QEN_REAL_LANE_PASSES(suffix, attr, V, R)                              \
   attr void RealFirstPass##R##suffix(const double* in, double* out,           \
                                      std::int32_t in_stride,                  \
@@ -38,16 +39,18 @@ using real_lanes::Lane4;
     real_pass::ScatterFirstPass<R, V>(in, out, in_stride, sample_step,        \
                                       out_stride, blocks, count);             \
   }                                                                           \
-  attr void RealPairColumns##R##suffix(double* data, const double* twCos,     \
+  attr bool RealPairColumns##R##suffix(double* data, const double* twCos,     \
                                        const double* twSin,                   \
                                        std::int32_t stride, std::int32_t m) { \
-    real_pass::PairColumns<R, V>(data, twCos, twSin, stride, m);              \
+    return real_pass::PairColumns<R, V>(data, twCos, twSin, stride, m);       \
   }                                                                           \
   void RealTwiddlePass##R##suffix(double* data, const double* twCos,          \
                                   const double* twSin, std::int32_t stride,   \
                                   std::int32_t m) {                           \
-    RealTwiddleEdgeColumns<R>(data, twCos, twSin, stride, m);                 \
-    RealPairColumns##R##suffix(data, twCos, twSin, stride, m);                \
+    RealTwiddleColumnZero<R>(data, stride, m);                                \
+    if (!RealPairColumns##R##suffix(data, twCos, twSin, stride, m)) {         \
+      RealTwiddleMiddleColumn<R>(data, twCos, twSin, stride, m);              \
+    }                                                                         \
   }
 
 #define QEN_SSE2

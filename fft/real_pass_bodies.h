@@ -259,49 +259,86 @@ QEN_REAL_PASS_INLINE bool LinesShareCacheSets(std::ptrdiff_t distance) {
   return distance >= 256 && distance % 128 == 0;
 }
 
-// The last `count` pairs (0 < count < W) from j0 on in one block: lanes
-// count-1 .. W-1 all take pair j0 + count - 1, so they read and write the
-// same values and no column beyond the pairs is touched.
+// Radices whose middle column (m/2 for even m) a spare lane of the last
+// block of pairs can take: those whose scalar middle-column codelet is the
+// complex body on the twiddled column.
+template <int R>
+inline constexpr bool kMiddleInLane = R == 8 || R == 10 || R == 16 || R == 32;
+
+// The last `count` pairs (0 < count < W) from j0 on in one block.  With
+// `middle` (even m, R with kMiddleInLane, j0 + count = m/2), lanes
+// count .. W-1 take column m/2 as the pair (m/2, m/2) whose imaginary parts
+// are zero: row 0 as (c_0, 0), row k twiddled to (c w_re c_k, w_im c_k), and
+// of the outputs only the bins below n/2, rows 0 .. r/2-1 from the J side
+// and r/2 .. r-1 from the M side, the scalar middle-column codelet's
+// operations and stores.  Without it lanes count-1 .. W-1 all take pair
+// j0 + count - 1, so they read and write the same values and no column
+// beyond the pairs is touched.
 template <int R, typename V>
 QEN_REAL_PASS_INLINE void PairTailBlock(double* data, const double* twiddleCos,
                                         const double* twiddleSin,
                                         std::ptrdiff_t s, std::ptrdiff_t d,
                                         std::ptrdiff_t m, std::ptrdiff_t j0,
-                                        std::ptrdiff_t count) {
+                                        std::ptrdiff_t count, bool middle) {
   using real_lanes::LoadAt;
   using real_lanes::StoreAt;
   constexpr int W = kLanes<V>;
   std::ptrdiff_t offsetJ[W], offsetM[W], offsetW[W];
+  V isMiddle;
   for (int l = 0; l < W; ++l) {
-    const std::ptrdiff_t e = l < count ? l : count - 1;
+    const std::ptrdiff_t e = l < count ? l : (middle ? count : count - 1);
     offsetJ[l] = e * s;
     offsetM[l] = -e * s;
     offsetW[l] = e * (R - 1);
+    isMiddle[l] = middle && l >= count ? 1.0 : 0.0;
   }
+  const auto mask = isMiddle != 0.0;
   double* columnJ = data + j0 * s;
   double* columnM = data + (m - j0) * s;
   const std::ptrdiff_t w = (j0 - 1) * (R - 1);
   V br[R], bi[R], yJ[R], yM[R];
   br[0] = LoadAt<V>(columnJ, offsetJ);
   bi[0] = LoadAt<V>(columnM, offsetM);
+  if (middle) bi[0] = mask ? V{} : bi[0];
   for (int k = 1; k < R; ++k) {
-    TwiddleRow(LoadAt<V>(columnJ + k * d, offsetJ),
-               LoadAt<V>(columnM + k * d, offsetM),
-               LoadAt<V>(twiddleCos + w + (k - 1), offsetW),
-               LoadAt<V>(twiddleSin + w + (k - 1), offsetW), &br[k], &bi[k]);
+    const V xJ = LoadAt<V>(columnJ + k * d, offsetJ);
+    const V xM = LoadAt<V>(columnM + k * d, offsetM);
+    const V c = LoadAt<V>(twiddleCos + w + (k - 1), offsetW);
+    const V sn = LoadAt<V>(twiddleSin + w + (k - 1), offsetW);
+    const V cxJ = c * xJ;
+    const V sxJ = sn * xJ;
+    br[k] = cxJ - sn * xM;
+    bi[k] = sxJ + c * xM;
+    if (middle) {
+      br[k] = mask ? cxJ : br[k];
+      bi[k] = mask ? sxJ : bi[k];
+    }
   }
   PairButterfly<R, V>(br, bi, yJ, yM);
+  // The stores a middle lane skips: rows r/2 .. r-1 of J, 0 .. r/2-1 of M.
+  const std::ptrdiff_t lanes = middle ? count : W;
   for (int q = 0; q < R; ++q) {
-    StoreAt<V>(columnJ + q * d, offsetJ, yJ[q]);
-    StoreAt<V>(columnM + q * d, offsetM, yM[q]);
+    if (2 * q < R) {
+      StoreAt<V>(columnJ + q * d, offsetJ, yJ[q]);
+      for (std::ptrdiff_t l = 0; l < lanes; ++l) {
+        columnM[q * d + offsetM[l]] = yM[q][l];
+      }
+    } else {
+      for (std::ptrdiff_t l = 0; l < lanes; ++l) {
+        columnJ[q * d + offsetJ[l]] = yJ[q][l];
+      }
+      StoreAt<V>(columnM + q * d, offsetM, yM[q]);
+    }
   }
 }
 
 // All pair columns (j, m-j), j = 1 .. (m-1)/2, of a real twiddle pass of
 // radix R: blocks of W pairs, then the rest in one block (or one at a time
-// for W = 1).  Columns 0 and m/2 are left alone.
+// for W = 1).  Column 0 is left alone, and so is column m/2 unless a spare
+// lane of that last block can take it (see PairTailBlock); returns whether
+// it did.
 template <int R, typename V>
-QEN_REAL_PASS_INLINE void PairColumns(double* data, const double* twiddleCos,
+QEN_REAL_PASS_INLINE bool PairColumns(double* data, const double* twiddleCos,
                                       const double* twiddleSin,
                                       std::int32_t stride, std::int32_t m) {
   constexpr int W = kLanes<V>;
@@ -324,14 +361,17 @@ QEN_REAL_PASS_INLINE void PairColumns(double* data, const double* twiddleCos,
       }
     }
     if (j <= pairs) {
+      const bool middle = kMiddleInLane<R> && m % 2 == 0;
       PairTailBlock<R, V>(data, twiddleCos, twiddleSin, s, d, m, j,
-                          pairs - j + 1);
+                          pairs - j + 1, middle);
+      return middle;
     }
-    return;
+    return false;
   }
   for (; j <= pairs; ++j) {
     PairBlock<R, double, true>(data, twiddleCos, twiddleSin, s, d, m, j);
   }
+  return false;
 }
 
 // The samples of W columns as the real bodies read them: sample j of lane l

@@ -260,32 +260,37 @@ void GeneralRealTwiddlePass(double* data, const double* twiddleCos,
 // ---- Radices with a pair body ----------------------------------------------
 
 template <std::int32_t R>
-void RealTwiddleEdgeColumns(double* data, const double* twiddleCos,
-                            const double* twiddleSin, std::int32_t stride,
-                            std::int32_t m) {
+void RealTwiddleColumnZero(double* data, std::int32_t stride, std::int32_t m) {
+  const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(stride) * m;
+  double x[R], y[R];
+  for (std::ptrdiff_t k = 0; k < R; ++k) x[k] = data[k * d];
+  real_body::RealDft<R>(x, y);
+  for (std::ptrdiff_t k = 0; k < R; ++k) data[k * d] = y[k];
+}
+
+template <std::int32_t R>
+void RealTwiddleMiddleColumn(double* data, const double* twiddleCos,
+                             const double* twiddleSin, std::int32_t stride,
+                             std::int32_t m) {
+  if (m % 2 != 0) return;
   const std::ptrdiff_t s = stride;
   // (r-1) d lies within the extent that the driver checked.
   const std::int32_t d = static_cast<std::int32_t>(s * m);
-  {
-    double x[R], y[R];
-    for (std::ptrdiff_t k = 0; k < R; ++k) x[k] = data[k * d];
-    real_body::RealDft<R>(x, y);
-    for (std::ptrdiff_t k = 0; k < R; ++k) data[k * d] = y[k];
-  }
-  if (m % 2 == 0) {
-    const std::ptrdiff_t w = (static_cast<std::ptrdiff_t>(m) / 2 - 1) * (R - 1);
-    MiddleColumn<R>(data + (m / 2) * s, twiddleCos + w, twiddleSin + w, d);
-  }
+  const std::ptrdiff_t w = (static_cast<std::ptrdiff_t>(m) / 2 - 1) * (R - 1);
+  MiddleColumn<R>(data + (m / 2) * s, twiddleCos + w, twiddleSin + w, d);
 }
 
 #define QEN_REAL_TWIDDLE_PASS(r)                                             \
-  template void RealTwiddleEdgeColumns<r>(double*, const double*,            \
-                                          const double*, std::int32_t,       \
-                                          std::int32_t);                     \
+  template void RealTwiddleColumnZero<r>(double*, std::int32_t,              \
+                                         std::int32_t);                      \
+  template void RealTwiddleMiddleColumn<r>(double*, const double*,           \
+                                           const double*, std::int32_t,      \
+                                           std::int32_t);                    \
   void RealTwiddlePass##r(double* data, const double* twiddleCos,            \
                           const double* twiddleSin, std::int32_t stride,     \
                           std::int32_t m) {                                  \
-    RealTwiddleEdgeColumns<r>(data, twiddleCos, twiddleSin, stride, m);      \
+    RealTwiddleColumnZero<r>(data, stride, m);                               \
+    RealTwiddleMiddleColumn<r>(data, twiddleCos, twiddleSin, stride, m);     \
     real_pass::PairColumns<r, double>(data, twiddleCos, twiddleSin, stride,  \
                                       m);                                    \
   }

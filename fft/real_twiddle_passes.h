@@ -75,14 +75,16 @@ void RealTwiddlePass43(double* data, const double* twiddleCos,
                        const double* twiddleSin, std::int32_t stride,
                        std::int32_t m);
 
-// Columns 0 and, for even m, m/2 of the real twiddle pass of radix R, for
-// the radices with a pair body in fft/real_pass_bodies.h (2, 3, 4, 5, 8, 10,
-// 16, 32): the columns that hold real values.  The pair columns are not
-// touched; the pass of such a radix is these two columns and
+// Column 0, and for even m column m/2, of the real twiddle pass of radix R,
+// for the radices with a pair body in fft/real_pass_bodies.h (2, 3, 4, 5,
+// 8, 10, 16, 32): the columns that hold real values (MiddleColumn does
+// nothing for odd m).  The pass of such a radix is these two columns and
 // real_pass::PairColumns.
 template <std::int32_t R>
-void RealTwiddleEdgeColumns(double* data, const double* twiddleCos,
-                            const double* twiddleSin, std::int32_t stride,
-                            std::int32_t m);
+void RealTwiddleColumnZero(double* data, std::int32_t stride, std::int32_t m);
+template <std::int32_t R>
+void RealTwiddleMiddleColumn(double* data, const double* twiddleCos,
+                             const double* twiddleSin, std::int32_t stride,
+                             std::int32_t m);
 
 }  // namespace qen

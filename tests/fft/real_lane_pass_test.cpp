@@ -47,13 +47,20 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
           const int twiddles = (m - 1) * (r - 1) + 1;
           const std::vector<double> c = random.Vector(twiddles);
           const std::vector<double> s = random.Vector(twiddles);
-          std::vector<double> want = random.Vector(size);
-          std::vector<double> got = want;
-          scalar(want.data(), c.data(), s.data(), stride, m);
-          fast(got.data(), c.data(), s.data(), stride, m);
-          EXPECT_TRUE(SameBits(want, got))
-              << LevelName(level) << " radix " << r << " m " << m
-              << " stride " << stride;
+          // Random data, and data of signed zeros, where the sign of
+          // every zero result depends on the exact operations.
+          for (bool zeros : {false, true}) {
+            std::vector<double> want = random.Vector(size);
+            if (zeros) {
+              for (double& x : want) x = x < 0.0 ? -0.0 : 0.0;
+            }
+            std::vector<double> got = want;
+            scalar(want.data(), c.data(), s.data(), stride, m);
+            fast(got.data(), c.data(), s.data(), stride, m);
+            EXPECT_TRUE(SameBits(want, got))
+                << LevelName(level) << " radix " << r << " m " << m
+                << " stride " << stride << (zeros ? " zeros" : "");
+          }
         }
       }
     }
