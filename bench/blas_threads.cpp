@@ -25,11 +25,14 @@ bool RestartWithOneBlasThread() {
     line.append(chunk, got);
   }
   std::fclose(file);
+  // The arguments, each ended by a NUL (one is added should the last lack
+  // it).
+  if (line.empty()) return false;
+  if (line.back() != '\0') line.push_back('\0');
   std::vector<char*> argv;
   for (std::size_t at = 0; at < line.size(); at = line.find('\0', at) + 1) {
     argv.push_back(&line[at]);
   }
-  if (argv.empty()) return false;
   argv.push_back(nullptr);
   if (setenv("OPENBLAS_NUM_THREADS", "1", 1) != 0) return false;
   execv("/proc/self/exe", argv.data());
@@ -37,6 +40,7 @@ bool RestartWithOneBlasThread() {
   return false;
 }
 
-const bool kRestarted = RestartWithOneBlasThread();
+// Runs before main, while the benchmarks register.
+const bool kBlasThreadsChecked = RestartWithOneBlasThread();
 
 }  // namespace

@@ -31,6 +31,7 @@
 namespace qen::lane_pass {
 
 #define QEN_LANE_INLINE inline __attribute__((always_inline))
+#define QEN_LANE_INLINE_LAMBDA __attribute__((always_inline))
 
 typedef double Lane2 __attribute__((vector_size(16)));
 typedef double Lane4 __attribute__((vector_size(32)));
@@ -426,67 +427,90 @@ QEN_LANE_INLINE void LaneGroupFirstPass(
 
 // ---- Twiddle pass -----------------------------------------------------------
 
-// Twiddles k = 1 .. R-1 of columns j0 .. j0+W-1 into c[k], s[k].  The
-// twiddles of column j are the R-1 consecutive values from (j-1)(R-1); when
-// `wide` the vector loads may read up to W-1 values past the block's last
-// column (the caller checks they are inside the table), and the columns are
-// transposed in registers.  Column 0 has no twiddles: in a block from
-// column 0 (kFirst) its lane gets zeros, and the caller keeps its
-// untwiddled values.
-template <int R, typename V, Layout L, bool kFirst>
-QEN_LANE_INLINE void LoadTwiddles(const double* twiddleCos,
-                                  const double* twiddleSin, std::ptrdiff_t j0,
-                                  bool wide, V* c, V* s) {
+// Calls row(k, c, s) for k = 1 .. R-1 with the twiddles c + i s of row k
+// of columns j0 .. j0+W-1.  The twiddles of column j are the R-1
+// consecutive values from (j-1)(R-1), read W at a time and transposed in
+// registers; the last W of a column end the column (rows already done are
+// skipped).  With fewer than W twiddles per column the loads of a `wide`
+// block may read up to W-1 values past its last column (the caller checks
+// they are inside the table); otherwise they are gathered.  Column 0 has no
+// twiddles: in a block from column 0 (kFirst) its lane gets zeros, and the
+// caller keeps its untwiddled values.
+template <int R, typename V, Layout L, bool kFirst, typename Row>
+QEN_LANE_INLINE void ForEachTwiddleRow(const double* twiddleCos,
+                                       const double* twiddleSin,
+                                       std::ptrdiff_t j0, bool wide,
+                                       const Row& row) {
   constexpr int W = kLanes<V>;
   const std::ptrdiff_t w = (j0 - 1) * (R - 1);
+  if constexpr (W > 1 && R - 1 >= W) {
+    for (int g = 0; g < R - 1; g += W) {
+      const int from = g + W <= R - 1 ? g : R - 1 - W;
+      V tc[W], ts[W];
+      for (int l = 0; l < W; ++l) {
+        const int col = ColumnOfLane<V, L>(l);
+        if (kFirst && col == 0) {
+          tc[l] = V{};
+          ts[l] = V{};
+        } else {
+          const std::ptrdiff_t a = w + col * (R - 1) + from;
+          tc[l] = LoadU<V>(twiddleCos + a);
+          ts[l] = LoadU<V>(twiddleSin + a);
+        }
+      }
+      Transpose(tc);
+      Transpose(ts);
+      for (int i = 0; i < W; ++i) {
+        if (from + i >= g) row(1 + from + i, tc[i], ts[i]);
+      }
+    }
+    return;
+  }
   if constexpr (kFirst) {
     for (int k = 1; k < R; ++k) {
+      V c, s;
       for (int l = 0; l < W; ++l) {
         const int col = ColumnOfLane<V, L>(l);
         const std::ptrdiff_t a = (col - 1) * (R - 1) + (k - 1);
-        c[k][l] = col == 0 ? 0.0 : twiddleCos[a];
-        s[k][l] = col == 0 ? 0.0 : twiddleSin[a];
+        c[l] = col == 0 ? 0.0 : twiddleCos[a];
+        s[l] = col == 0 ? 0.0 : twiddleSin[a];
       }
+      row(k, c, s);
     }
     return;
   }
   if constexpr (W > 1 && R == 2) {
     // Consecutive columns have consecutive twiddles.
-    c[1] = ToLaneOrder<V, L>(LoadU<V>(twiddleCos + w));
-    s[1] = ToLaneOrder<V, L>(LoadU<V>(twiddleSin + w));
+    row(1, ToLaneOrder<V, L>(LoadU<V>(twiddleCos + w)),
+        ToLaneOrder<V, L>(LoadU<V>(twiddleSin + w)));
     return;
   }
   if constexpr (W > 1) {
     if (wide) {
-      for (int g = 0; g < R - 1; g += W) {
-        V tc[W], ts[W];
-        for (int l = 0; l < W; ++l) {
-          const std::ptrdiff_t a = w + ColumnOfLane<V, L>(l) * (R - 1) + g;
-          tc[l] = LoadU<V>(twiddleCos + a);
-          ts[l] = LoadU<V>(twiddleSin + a);
-        }
-        Transpose(tc);
-        Transpose(ts);
-        for (int i = 0; i < W && g + i < R - 1; ++i) {
-          c[1 + g + i] = tc[i];
-          s[1 + g + i] = ts[i];
-        }
+      V tc[W], ts[W];
+      for (int l = 0; l < W; ++l) {
+        const std::ptrdiff_t a = w + ColumnOfLane<V, L>(l) * (R - 1);
+        tc[l] = LoadU<V>(twiddleCos + a);
+        ts[l] = LoadU<V>(twiddleSin + a);
       }
+      Transpose(tc);
+      Transpose(ts);
+      for (int i = 0; i < R - 1; ++i) row(1 + i, tc[i], ts[i]);
       return;
     }
   }
   for (int k = 1; k < R; ++k) {
-    c[k] = Gather<V, L>(twiddleCos + w + (k - 1), R - 1);
-    s[k] = Gather<V, L>(twiddleSin + w + (k - 1), R - 1);
+    row(k, Gather<V, L>(twiddleCos + w + (k - 1), R - 1),
+        Gather<V, L>(twiddleSin + w + (k - 1), R - 1));
   }
 }
 
-// Whether the wide twiddle loads of the block of W columns from j0 stay
+// Whether the wide twiddle loads of the block of W columns from j0 (W
+// values from the start of each column of fewer than W twiddles) stay
 // inside the table of (m-1)(R-1) values.
 template <int R, int W>
 QEN_LANE_INLINE bool WideTwiddlesFit(std::ptrdiff_t j0, std::ptrdiff_t m) {
-  constexpr int lastGroup = ((R - 2) / W) * W;
-  return (j0 + W - 2) * (R - 1) + lastGroup + W <= (m - 1) * (R - 1);
+  return (j0 + W - 2) * (R - 1) + W <= (m - 1) * (R - 1);
 }
 
 // Lane 0 of a, the other lanes of b (lane 0 holds column 0 in every
@@ -510,23 +534,24 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
                                   const double* twiddleSin, std::ptrdiff_t s,
                                   std::ptrdiff_t d, std::ptrdiff_t m,
                                   std::ptrdiff_t j0) {
-  V xr[R], xi[R], yr[R], yi[R], c[R], sn[R];
+  V xr[R], xi[R], yr[R], yi[R];
   double* r = re + j0 * s;
   double* i = im + j0 * s;
   bool wide = false;
   if constexpr (kLanes<V> > 1) wide = WideTwiddlesFit<R, kLanes<V>>(j0, m);
-  LoadTwiddles<R, V, L, kFirst>(twiddleCos, twiddleSin, j0, wide, c, sn);
   LoadColumns<V, L>(r, i, s, &xr[0], &xi[0]);
-  for (int k = 1; k < R; ++k) {
-    V ar, ai;
-    LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
-    xr[k] = c[k] * ar - sn[k] * ai;
-    xi[k] = sn[k] * ar + c[k] * ai;
-    if constexpr (kFirst) {
-      xr[k] = KeepLane0(ar, xr[k]);
-      xi[k] = KeepLane0(ai, xi[k]);
-    }
-  }
+  ForEachTwiddleRow<R, V, L, kFirst>(
+      twiddleCos, twiddleSin, j0, wide,
+      [&](int k, const V& c, const V& sn) QEN_LANE_INLINE_LAMBDA {
+        V ar, ai;
+        LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
+        xr[k] = c * ar - sn * ai;
+        xi[k] = sn * ar + c * ai;
+        if constexpr (kFirst) {
+          xr[k] = KeepLane0(ar, xr[k]);
+          xi[k] = KeepLane0(ai, xi[k]);
+        }
+      });
   codelet_body::Dft<R>(xr, xi, yr, yi);
   for (int k = 0; k < R; ++k) {
     StoreColumns<V, L>(r + k * d, i + k * d, s, yr[k], yi[k]);
@@ -598,6 +623,7 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
 }
 
 #undef QEN_LANE_INLINE
+#undef QEN_LANE_INLINE_LAMBDA
 
 }  // namespace qen::lane_pass
 

@@ -72,6 +72,13 @@ namespace qen {
 
 using ::FftPlan;
 
+// Whether a transform of length n can read or write its values as
+// interleaved pairs (stride 2): the passes index with 32-bit strides and
+// offsets.
+constexpr bool InterleavedPairsFit(std::int32_t n) {
+  return n <= (std::int32_t{1} << 30);
+}
+
 // ---- Plan cache -----------------------------------------------------------
 
 // The plan of length n with one more reference, built when no cached plan

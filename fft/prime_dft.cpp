@@ -85,15 +85,20 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
   if (AllocateArray(&temporary, 2 * static_cast<std::int64_t>(N)) != kSuccess) {
     return kNoMemory;
   }
+  // The sequence goes in as interleaved pairs where they can be addressed:
+  // the transform reads them faster than two arrays N apart.
+  const bool pairs = InterleavedPairsFit(N);
+  const std::ptrdiff_t step = pairs ? 2 : 1;
   double* tempRe = temporary;
-  double* tempIm = temporary + N;
+  double* tempIm = pairs ? temporary + 1 : temporary + N;
   for (std::int32_t q = 0; q < N; ++q) {
     const std::int32_t t = raderPowers[q + 1];
-    tempRe[q] = kernelRe[t - 1] * scale;
-    tempIm[q] = kernelIm[t - 1] * scale;
+    tempRe[q * step] = kernelRe[t - 1] * scale;
+    tempIm[q * step] = kernelIm[t - 1] * scale;
   }
-  StatusCode status = ExecuteComplexFft(raderPlan, tempRe, tempIm, kernelRe,
-                                        kernelIm, 1, 1, N);
+  StatusCode status =
+      ExecuteComplexFft(raderPlan, tempRe, tempIm, kernelRe, kernelIm,
+                        static_cast<std::int32_t>(step), 1, N);
   FreeBlock(temporary);
   return status == kSuccess ? kSuccess : kNoMemory;
 }
@@ -285,9 +290,9 @@ using prime_lane::kLargestDirectPrime;
 
 // RaderComplexDft over W columns at once, one per lane of V: lane l reads
 // element j at in_re[l laneIn + j in_stride] and writes bin k to
-// out_re[l laneOut + k out_stride].  work holds 4 (p-1) W doubles, the
-// gathered sequence and the spectrum of every lane, lane after lane, so
-// each transform on the sub-plan runs on contiguous arrays.  Every lane
+// out_re[l laneOut + k out_stride].  work holds 2 (p-1) (W+1) doubles:
+// the gathered sequence of every lane, lane after lane, and one spectrum,
+// so each transform on the sub-plan runs on contiguous arrays.  Every lane
 // performs the operations of RaderComplexDft in its order; the pointwise
 // products run along q in vectors P.
 template <typename V, typename P>
@@ -302,7 +307,7 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   double* aRe = work;
   double* aIm = work + block;
   double* yRe = work + 2 * block;
-  double* yIm = work + 3 * block;
+  double* yIm = yRe + N;
   const V x0re = Gather<V, kSplit>(in_re, laneIn);
   const V x0im = Gather<V, kSplit>(in_im, laneIn);
   V sumRe = x0re;
@@ -319,20 +324,19 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
   }
   Scatter<V, kSplit>(out_re, laneOut, sumRe);
   Scatter<V, kSplit>(out_im, laneOut, sumIm);
+  // Lane after lane: the spectrum Y, the conjugate of K[q] Y[q] (vectors
+  // along q), its transform back into the lane's sequence.
   const FftPlan* sub = factor->raderPlan;
-  for (int l = 0; l < W; ++l) {
-    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
-    if (ExecuteComplexFft(sub, aRe + o, aIm + o, yRe + o, yIm + o, 1, 1, N) !=
-        kSuccess) {
-      return kNoMemory;
-    }
-  }
-  // The conjugate of K[q] Y[q], lane after lane, vectors along q.
   const double* kRe = factor->raderKernelRe;
   const double* kIm = factor->raderKernelIm;
   for (int l = 0; l < W; ++l) {
-    double* re = yRe + static_cast<std::ptrdiff_t>(l) * N;
-    double* im = yIm + static_cast<std::ptrdiff_t>(l) * N;
+    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
+    if (ExecuteComplexFft(sub, aRe + o, aIm + o, yRe, yIm, 1, 1, N) !=
+        kSuccess) {
+      return kNoMemory;
+    }
+    double* re = yRe;
+    double* im = yIm;
     std::int32_t q = 0;
     for (; q + kLanes<P> <= N; q += kLanes<P>) {
       const P kr = LoadU<P>(kRe + q);
@@ -348,10 +352,7 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
       re[q] = kRe[q] * r - kIm[q] * i;
       im[q] = -(r * kIm[q]) - kRe[q] * i;
     }
-  }
-  for (int l = 0; l < W; ++l) {
-    const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(l) * N;
-    if (ExecuteComplexFft(sub, yRe + o, yIm + o, aRe + o, aIm + o, 1, 1, N) !=
+    if (ExecuteComplexFft(sub, yRe, yIm, aRe + o, aIm + o, 1, 1, N) !=
         kSuccess) {
       return kNoMemory;
     }
@@ -385,17 +386,21 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 }
 
 // The work of a prime pass over `columns` columns with the blocks of
-// `level`: Rader blocks of W columns take 4 (p-1) W doubles, and 2 p W more
-// in a twiddle pass (twiddle = true); single columns 4p.
-std::int64_t PrimeWork(bool rader, bool twiddle, std::int32_t p,
+// `level`: Rader blocks (raderBlocks) of W columns take 2 (p-1) (W+1)
+// doubles, and 2 p W more in a twiddle pass (twiddle = true); single
+// columns 4p.
+std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
                        std::int32_t columns, FftCpuLevel level) {
   const std::int64_t single = 4 * static_cast<std::int64_t>(p);
-  if (!rader || level == FftCpuLevel::Scalar || columns < 2) return single;
+  if (!raderBlocks || level == FftCpuLevel::Scalar || columns < 2) {
+    return single;
+  }
   const std::int64_t lanes =
       level == FftCpuLevel::Avx2 && columns >= 4 ? 4 : 2;
-  const std::int64_t perLane =
-      4 * static_cast<std::int64_t>(p - 1) + (twiddle ? 2 * p : 0);
-  return perLane * lanes > single ? perLane * lanes : single;
+  const std::int64_t blocks =
+      2 * static_cast<std::int64_t>(p - 1) * (lanes + 1) +
+      (twiddle ? 2 * static_cast<std::int64_t>(p) * lanes : 0);
+  return blocks > single ? blocks : single;
 }
 
 // Columns t .. t+W-1 of a prime first pass (see PrimeFirstPass), W the
@@ -577,9 +582,11 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   const FftCpuLevel level = PrimePassLevel();
-  const bool byLanes = level != FftCpuLevel::Scalar &&
-                       (kRader || q <= kLargestDirectPrime);
-  const std::int64_t size = PrimeWork(kRader, false, q, howmany, level);
+  const bool byLanes =
+      level != FftCpuLevel::Scalar &&
+      q <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
+  const std::int64_t size =
+      PrimeWork(byLanes && kRader, false, q, howmany, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   StatusCode status = kSuccess;
@@ -610,9 +617,10 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
                             const FftFactorData* factor, std::int32_t stride,
                             std::int32_t m) {
   const FftCpuLevel level = PrimePassLevel();
-  const bool byLanes = level != FftCpuLevel::Scalar &&
-                       (kRader || p <= kLargestDirectPrime);
-  const std::int64_t size = PrimeWork(kRader, true, p, m - 1, level);
+  const bool byLanes =
+      level != FftCpuLevel::Scalar &&
+      p <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
+  const std::int64_t size = PrimeWork(byLanes && kRader, true, p, m - 1, level);
   double* block = nullptr;
   if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
   double* workA = block;

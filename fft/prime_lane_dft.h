@@ -24,6 +24,11 @@ using lane_pass::Scatter;
 // element by element.
 inline constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
 
+// The largest Rader prime whose passes run several columns at once: for
+// longer ones the column forms, which give every column's transforms a
+// contiguous spectrum, measured slower than a column at a time.
+inline constexpr std::int32_t kLargestLaneRaderPrime = 1024;
+
 // The largest direct prime (the primes below 50 without a codelet: 23, 47).
 constexpr std::int32_t kLargestDirectPrime = 47;
 

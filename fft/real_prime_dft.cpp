@@ -151,9 +151,9 @@ constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
 
 // RaderRealDft over W columns at once, one per lane of V: lane l reads
 // sample j at in[l laneIn + j in_stride] and writes its half-complex bin k
-// to out[l laneOut + k out_stride].  Lane l works in work + 4 p l, its
-// workA and workB of RaderRealDft; every lane performs the operations of
-// RaderRealDft in its order.
+// to out[l laneOut + k out_stride].  work holds 2p (W+1) doubles: the
+// workA of RaderRealDft, shared by the lanes, then the workB of every lane;
+// every lane performs the operations of RaderRealDft in its order.
 template <typename V>
 QEN_PRIME_INLINE StatusCode RaderRealColumns(
     std::int32_t p, const double* in, double* out, const FftFactorData* factor,
@@ -161,25 +161,29 @@ QEN_PRIME_INLINE StatusCode RaderRealColumns(
     std::ptrdiff_t os, double* work) {
   constexpr int W = kLanes<V>;
   const std::int32_t h = (p - 1) / 2;
-  const std::ptrdiff_t lane = 4 * static_cast<std::ptrdiff_t>(p);
+  const std::ptrdiff_t lane = 2 * static_cast<std::ptrdiff_t>(p);
+  double* workA = work;
+  double* workB = work + lane;
   const std::int32_t* inversePowers = factor->raderInversePowers;
   const std::int32_t* powers = factor->raderPowers;
   const V x0 = Gather<V, kSplit>(in, laneIn);
   V sum = x0;
   for (std::ptrdiff_t k = 1; k < p; ++k) {
     const V v = Gather<V, kSplit>(in + inversePowers[k] * is, laneIn);
-    Scatter<V, kSplit>(work + (k - 1), lane, v);
+    Scatter<V, kSplit>(workB + (k - 1), lane, v);
     sum += v;
   }
   Scatter<V, kSplit>(out, laneOut, sum);
+  // Lane after lane: its sequence into workA, the convolution into its
+  // workB.
   for (int l = 0; l < W; ++l) {
-    double* workA = work + l * lane;
-    const StatusCode status =
-        RaderRealConvolution(p, factor, workA, workA + 2 * p);
+    double* laneB = workB + l * lane;
+    for (std::int32_t k = 0; k + 1 < p; ++k) workA[k] = laneB[k];
+    const StatusCode status = RaderRealConvolution(p, factor, workA, laneB);
     if (status < 0) return status;
   }
-  const double* wRe = work + 2 * p;
-  const double* wIm = work + 3 * p;
+  const double* wRe = workB;
+  const double* wIm = workB + p;
   for (std::ptrdiff_t k = 1; k < p; ++k) {
     const std::int32_t t = powers[k];
     if (t <= h) {
@@ -434,8 +438,10 @@ StatusCode RaderRealFirstPass(std::int32_t q, const double* in, double* out,
                               const FftFactorData* factor,
                               std::int32_t in_stride, std::int32_t out_stride,
                               std::int32_t howmany) {
-  // Columns by lanes at the vector levels: 4q doubles per lane.
-  const FftCpuLevel level = PrimePassLevel();
+  // Columns by lanes at the vector levels: 2q (W+1) doubles.
+  const FftCpuLevel level = q <= prime_lane::kLargestLaneRaderPrime
+                                ? PrimePassLevel()
+                                : FftCpuLevel::Scalar;
   const std::int64_t lanes = level == FftCpuLevel::Scalar ? 1
                              : level == FftCpuLevel::Avx2 && howmany >= 4
                                  ? 4
@@ -443,7 +449,7 @@ StatusCode RaderRealFirstPass(std::int32_t q, const double* in, double* out,
                                             : 1;
   double* block = nullptr;
   StatusCode status =
-      AllocateArray(&block, 4 * static_cast<std::int64_t>(q) * lanes);
+      AllocateArray(&block, 2 * static_cast<std::int64_t>(q) * (lanes + 1));
   if (status < 0) return status;
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;

@@ -35,9 +35,9 @@ StatusCode ComplexFftInPlace(double* re, double* im, std::int32_t n,
     FreeBlock(scratch);
     return kNoMemory;
   }
-  // The passes index with 32-bit strides: above 2^30 values the pairs
-  // cannot be addressed, and the input is copied as two halves instead.
-  const bool pairs = n <= (std::int32_t{1} << 30);
+  // Above 2^30 values the pairs cannot be addressed, and the input is
+  // copied as two halves instead.
+  const bool pairs = InterleavedPairsFit(n);
   const std::ptrdiff_t step = pairs ? 2 : 1;
   double* copyRe = scratch;
   double* copyIm = pairs ? scratch + 1 : scratch + n;

@@ -258,6 +258,7 @@ TEST(PrimeLanePassTest, RealTransformsMatchScalarBits) {
   const std::int32_t lengths[] = {61,      61 * 2,  61 * 3, 61 * 4, 61 * 5,
                                   61 * 7,  53 * 9,  53 * 61, 2 * 41 * 61,
                                   23 * 29, 23 * 37, 2 * 23 * 53, 47 * 6,
+                                  23 * 5,  23 * 9,  47 * 3,
                                   2491,    10007,   65537};
   UnitRandom random(25);
   for (std::int32_t n : lengths) {
