@@ -44,7 +44,8 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
       for (std::int32_t m : columns) {
         for (std::int32_t stride : {1, 2, 3}) {
           const int size = r * m * stride;
-          const int twiddles = (m - 1) * (r - 1) + 1;
+          // Exactly the table of a plan: no reads past its end.
+          const int twiddles = m > 1 ? (m - 1) * (r - 1) : 1;
           const std::vector<double> c = random.Vector(twiddles);
           const std::vector<double> s = random.Vector(twiddles);
           // Random data, and data of signed zeros, where the sign of
