@@ -65,15 +65,47 @@ std::int32_t PrimitiveRoot(std::int32_t p) {
 
 void RaderPermutations(std::int32_t* raderPowers,
                        std::int32_t* raderInversePowers, std::int32_t p) {
-  const std::int64_t g = PrimitiveRoot(p);
   raderPowers[0] = raderInversePowers[0] = 0;
   raderPowers[1] = raderInversePowers[1] = 1;
-  std::int64_t a = 1;
-  for (std::int32_t i = 0; i + 3 <= p; ++i) {
-    a = MulMod(a, g, p);
+  if (p < 3) return;
+  // Element i + 2 holds g^(i+1) mod p, i = 0 .. p-3.  One chain of
+  // multiply-mods waits for each product in turn; four chains, each
+  // stepping by g^4 from g^1 .. g^4, give the same integers with four
+  // independent reductions in flight.  a b mod p by a reciprocal: with
+  // m = floor((2^64 - 1) / p) the estimate floor(x m / 2^64) of the
+  // quotient of x = a b < 2^62 is exact or one less, so one conditional
+  // subtraction leaves exactly x mod p.
+  const std::uint64_t modulus = static_cast<std::uint64_t>(p);
+  const std::uint64_t reciprocal = ~std::uint64_t{0} / modulus;
+  const auto mulMod = [modulus, reciprocal](std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t x = a * b;
+    const std::uint64_t quotient = static_cast<std::uint64_t>(
+        (static_cast<unsigned __int128>(x) * reciprocal) >> 64);
+    const std::uint64_t r = x - quotient * modulus;
+    return r >= modulus ? r - modulus : r;
+  };
+  const auto put = [raderPowers, raderInversePowers, p](std::int32_t i,
+                                                         std::uint64_t a) {
     raderPowers[i + 2] = static_cast<std::int32_t>(a);
     raderInversePowers[p - 1 - i] = static_cast<std::int32_t>(a);
+  };
+  const std::uint64_t g = static_cast<std::uint64_t>(PrimitiveRoot(p));
+  const std::int32_t count = p - 2;
+  std::uint64_t chain[4];
+  std::uint64_t a = 1;
+  for (int j = 0; j < 4; ++j) {
+    a = mulMod(a, g);
+    chain[j] = a;
   }
+  const std::uint64_t step = chain[3];  // g^4 mod p
+  std::int32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    for (int j = 0; j < 4; ++j) {
+      put(i + j, chain[j]);
+      chain[j] = mulMod(chain[j], step);
+    }
+  }
+  for (int j = 0; i < count; ++i, ++j) put(i, chain[j]);
 }
 
 StatusCode RaderKernel(const FftPlan* raderPlan,

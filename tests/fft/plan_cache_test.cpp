@@ -525,6 +525,24 @@ TEST(RaderTables, PowersAndInversePowersOf53) {
   }
 }
 
+// The tables are the powers g^i mod p computed with a plain division, for
+// small and large primes.
+TEST(RaderTables, PowersMatchPlainModularProducts) {
+  for (const std::int32_t p : {3, 5, 53, 409, 10007, 65537, 1000003}) {
+    std::vector<std::int32_t> powers(p), inverse(p);
+    RaderPermutations(powers.data(), inverse.data(), p);
+    const std::int64_t g = PrimitiveRoot(p);
+    std::int64_t a = 1;
+    bool same = powers[0] == 0 && inverse[0] == 0 && powers[1] == 1 &&
+                inverse[1] == 1;
+    for (std::int32_t i = 0; i + 3 <= p && same; ++i) {
+      a = a * g % p;
+      same = powers[i + 2] == a && inverse[p - 1 - i] == a;
+    }
+    EXPECT_TRUE(same) << p;
+  }
+}
+
 TEST(RaderTables, KernelIsTheScaledSpectrumOfTheRootSequence) {
   const long double pi = 3.141592653589793238462643383279502884L;
   FftPlan* plan = AcquireFftPlan(59);
