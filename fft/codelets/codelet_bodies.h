@@ -114,8 +114,9 @@ QEN_BODY_INLINE void Dft8(const V* xr, const V* xi, V* yr, V* yi, double h) {
 // c + s and c - s (s = sin theta): t = c (a + b), real part t - (c - s) b,
 // imaginary part t - (c + s) a.
 template <typename V>
-QEN_BODY_INLINE void Rotate3(V a, V b, double c, double c_plus_s,
-                             double c_minus_s, V* re, V* im) {
+QEN_BODY_INLINE void Rotate3(const V& a, const V& b, double c,
+                             double c_plus_s, double c_minus_s, V* re,
+                             V* im) {
   const V t = c * (a + b);
   *re = t - c_minus_s * b;
   *im = t - c_plus_s * a;
