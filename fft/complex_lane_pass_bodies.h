@@ -627,4 +627,25 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
 
 }  // namespace qen::lane_pass
 
+// The first- and twiddle-pass entry points of radix R on lane type V, named
+// FirstPass<R><suffix> and TwiddlePass<R><suffix>, with the function
+// attributes attr (the instruction set).  Expanded inside the namespace of
+// the file that instantiates them.
+#define QEN_LANE_ENTRY_POINTS(suffix, attr, V, R)                            \
+  attr void FirstPass##R##suffix(const double* in_re, const double* in_im,   \
+                                 double* out_re, double* out_im,             \
+                                 std::int32_t in_stride,                     \
+                                 std::int32_t out_stride,                    \
+                                 std::int32_t howmany) {                     \
+    ::qen::lane_pass::LaneFirstPass<R, V>(in_re, in_im, out_re, out_im,      \
+                                          in_stride, out_stride, howmany);   \
+  }                                                                          \
+  attr void TwiddlePass##R##suffix(double* re, double* im,                   \
+                                   const double* twiddleCos,                 \
+                                   const double* twiddleSin,                 \
+                                   std::int32_t stride, std::int32_t m) {    \
+    ::qen::lane_pass::LaneTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin,  \
+                                            stride, m);                      \
+  }
+
 #pragma GCC diagnostic pop

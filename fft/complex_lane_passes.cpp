@@ -22,26 +22,12 @@ namespace {
 
 using lane_pass::Lane2;
 using lane_pass::Lane4;
-using lane_pass::LaneFirstPass;
 using lane_pass::LaneGroupFirstPass;
-using lane_pass::LaneTwiddlePass;
 
-// One pair of entry points per radix and instruction set.
+// The entry points of each radix and instruction set: first, twiddle and
+// grouped first pass.
 #define QEN_LANE_PASSES(suffix, attr, V, R)                                  \
-  attr void FirstPass##R##suffix(const double* in_re, const double* in_im,   \
-                                 double* out_re, double* out_im,             \
-                                 std::int32_t in_stride,                     \
-                                 std::int32_t out_stride,                    \
-                                 std::int32_t howmany) {                     \
-    LaneFirstPass<R, V>(in_re, in_im, out_re, out_im, in_stride, out_stride, \
-                        howmany);                                            \
-  }                                                                          \
-  attr void TwiddlePass##R##suffix(double* re, double* im,                   \
-                                   const double* twiddleCos,                 \
-                                   const double* twiddleSin,                 \
-                                   std::int32_t stride, std::int32_t m) {    \
-    LaneTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin, stride, m);        \
-  }                                                                          \
+  QEN_LANE_ENTRY_POINTS(suffix, attr, V, R)                                  \
   attr void GroupFirstPass##R##suffix(                                       \
       const double* in_re, const double* in_im, double* out_re,              \
       double* out_im, std::int32_t in_stride, std::int32_t out_stride,       \

@@ -20,29 +20,10 @@ namespace {
 
 using lane_pass::Lane2;
 using lane_pass::Lane4;
-using lane_pass::LaneFirstPass;
-using lane_pass::LaneTwiddlePass;
-
-// One pair of entry points per radix and instruction set.
-#define QEN_PRIME_LANE_PASSES(suffix, attr, V, R)                            \
-  attr void FirstPass##R##suffix(const double* in_re, const double* in_im,   \
-                                 double* out_re, double* out_im,             \
-                                 std::int32_t in_stride,                     \
-                                 std::int32_t out_stride,                    \
-                                 std::int32_t howmany) {                     \
-    LaneFirstPass<R, V>(in_re, in_im, out_re, out_im, in_stride, out_stride, \
-                        howmany);                                            \
-  }                                                                          \
-  attr void TwiddlePass##R##suffix(double* re, double* im,                   \
-                                   const double* twiddleCos,                 \
-                                   const double* twiddleSin,                 \
-                                   std::int32_t stride, std::int32_t m) {    \
-    LaneTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin, stride, m);        \
-  }
 
 #define QEN_BOTH_LEVELS(R)                       \
-  QEN_PRIME_LANE_PASSES(Sse2, , Lane2, R)        \
-  QEN_PRIME_LANE_PASSES(Avx2, __attribute__((target("avx2"))), Lane4, R)
+  QEN_LANE_ENTRY_POINTS(Sse2, , Lane2, R)        \
+  QEN_LANE_ENTRY_POINTS(Avx2, __attribute__((target("avx2"))), Lane4, R)
 QEN_BOTH_LEVELS(11)
 QEN_BOTH_LEVELS(13)
 QEN_BOTH_LEVELS(17)
@@ -53,7 +34,6 @@ QEN_BOTH_LEVELS(37)
 QEN_BOTH_LEVELS(41)
 QEN_BOTH_LEVELS(43)
 #undef QEN_BOTH_LEVELS
-#undef QEN_PRIME_LANE_PASSES
 
 // The entry of radix R for the kind (First or Twiddle) at the level.
 #define QEN_PRIME_CASE(kind, R) \
