@@ -130,10 +130,12 @@ template <typename V, Layout L>
 QEN_LANE_INLINE V Gather(const double* p, std::ptrdiff_t step) {
   if constexpr (kLanes<V> == 1) {
     return p[0];
+  } else if constexpr (kLanes<V> == 2) {
+    return V{p[ColumnOfLane<V, L>(0) * step], p[ColumnOfLane<V, L>(1) * step]};
   } else {
-    V v;
-    for (int l = 0; l < kLanes<V>; ++l) v[l] = p[ColumnOfLane<V, L>(l) * step];
-    return v;
+    static_assert(kLanes<V> == 4);
+    return V{p[ColumnOfLane<V, L>(0) * step], p[ColumnOfLane<V, L>(1) * step],
+             p[ColumnOfLane<V, L>(2) * step], p[ColumnOfLane<V, L>(3) * step]};
   }
 }
 
