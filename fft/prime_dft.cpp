@@ -320,13 +320,135 @@ using prime_lane::kLargestDirectPrime;
 
 #define QEN_PRIME_INLINE inline __attribute__((always_inline))
 
-// RaderComplexDft over W columns at once, one per lane of V: lane l reads
-// element j at in_re[l laneIn + j in_stride] and writes bin k to
-// out_re[l laneOut + k out_stride].  work holds 2 (p-1) (W+1) doubles:
-// the gathered sequence of every lane, lane after lane, and one spectrum,
-// so each transform on the sub-plan runs on contiguous arrays.  Every lane
-// performs the operations of RaderComplexDft in its order; the pointwise
-// products run along q in vectors P.
+// The transform on a Rader sub-plan that fits LaneFft, of the W sequences
+// interleaved lane by lane (element e of sequence l at e W + l).
+void LaneFftSse2(const FftPlan* plan, const double* inRe, const double* inIm,
+                 double* outRe, double* outIm) {
+  prime_lane::LaneFft<Lane2>(plan, inRe, inIm, outRe, outIm, 2, 2);
+}
+
+__attribute__((target("avx2"))) void LaneFftAvx2(const FftPlan* plan,
+                                                 const double* inRe,
+                                                 const double* inIm,
+                                                 double* outRe,
+                                                 double* outIm) {
+  prime_lane::LaneFft<Lane4>(plan, inRe, inIm, outRe, outIm, 4, 4);
+}
+
+// The first and last steps of RaderComplexDft for W columns, one per lane
+// of V: lane l reads element j at in_re[l laneIn + j in_stride] and writes
+// bin k to out_re[l laneOut + k out_stride].  The gathered sequences
+// (aRe, aIm) hold element e of lane l at e W + l (kByLanes: each lane's
+// sequence a vector's lane) or at l (p-1) + e (lane after lane).  Bin 0,
+// the sum, is written at once.
+template <typename V, bool kByLanes>
+QEN_PRIME_INLINE void GatherRaderLanes(std::int32_t p, const double* in_re,
+                                       const double* in_im, double* out_re,
+                                       double* out_im,
+                                       const FftFactorData* factor,
+                                       std::ptrdiff_t laneIn,
+                                       std::ptrdiff_t is,
+                                       std::ptrdiff_t laneOut, double* aRe,
+                                       double* aIm, V* x0re, V* x0im) {
+  constexpr int W = kLanes<V>;
+  const std::int32_t N = p - 1;
+  *x0re = Gather<V, kSplit>(in_re, laneIn);
+  *x0im = Gather<V, kSplit>(in_im, laneIn);
+  V sumRe = *x0re;
+  V sumIm = *x0im;
+  const std::int32_t* inversePowers = factor->raderInversePowers;
+  for (std::int32_t k = 1; k < p; ++k) {
+    const std::ptrdiff_t u = inversePowers[k] * is;
+    const V a = Gather<V, kSplit>(in_re + u, laneIn);
+    const V b = Gather<V, kSplit>(in_im + u, laneIn);
+    if constexpr (kByLanes) {
+      StoreU<V>(aRe + (k - 1) * W, a);
+      StoreU<V>(aIm + (k - 1) * W, b);
+    } else {
+      Scatter<V, kSplit>(aRe + (k - 1), N, a);
+      Scatter<V, kSplit>(aIm + (k - 1), N, b);
+    }
+    sumRe += a;
+    sumIm += b;
+  }
+  Scatter<V, kSplit>(out_re, laneOut, sumRe);
+  Scatter<V, kSplit>(out_im, laneOut, sumIm);
+}
+
+// Bin g^k of every lane from element k-1 of its convolution (aRe, aIm),
+// in the layout of GatherRaderLanes.
+template <typename V, bool kByLanes>
+QEN_PRIME_INLINE void ScatterRaderLanes(std::int32_t p, double* out_re,
+                                        double* out_im,
+                                        const FftFactorData* factor,
+                                        std::ptrdiff_t laneOut,
+                                        std::ptrdiff_t os, const double* aRe,
+                                        const double* aIm, const V& x0re,
+                                        const V& x0im) {
+  constexpr int W = kLanes<V>;
+  const std::int32_t N = p - 1;
+  const std::int32_t* powers = factor->raderPowers;
+  for (std::int32_t k = 1; k < p; ++k) {
+    const std::ptrdiff_t t = powers[k] * os;
+    V a, b;
+    if constexpr (kByLanes) {
+      a = LoadU<V>(aRe + (k - 1) * W);
+      b = LoadU<V>(aIm + (k - 1) * W);
+    } else {
+      a = Gather<V, kSplit>(aRe + (k - 1), N);
+      b = Gather<V, kSplit>(aIm + (k - 1), N);
+    }
+    Scatter<V, kSplit>(out_re + t, laneOut, a + x0re);
+    Scatter<V, kSplit>(out_im + t, laneOut, x0im - b);
+  }
+}
+
+// RaderComplexDft over W columns at once when the sub-plan fits LaneFft:
+// the gathered sequences of the W lanes go as vectors through both
+// transforms and the pointwise products, so no lane's sequence is copied
+// out or back.  work holds 4 (p-1) W doubles.  Every lane performs the
+// operations of RaderComplexDft in its order.
+template <typename V>
+QEN_PRIME_INLINE StatusCode RaderLaneColumns(
+    std::int32_t p, const double* in_re, const double* in_im, double* out_re,
+    double* out_im, const FftFactorData* factor, std::ptrdiff_t laneIn,
+    std::ptrdiff_t is, std::ptrdiff_t laneOut, std::ptrdiff_t os,
+    double* work) {
+  constexpr int W = kLanes<V>;
+  static_assert(W == 2 || W == 4);
+  const std::int32_t N = p - 1;
+  const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(N) * W;
+  double* aRe = work;
+  double* aIm = work + block;
+  double* yRe = work + 2 * block;
+  double* yIm = work + 3 * block;
+  V x0re, x0im;
+  GatherRaderLanes<V, true>(p, in_re, in_im, out_re, out_im, factor, laneIn,
+                            is, laneOut, aRe, aIm, &x0re, &x0im);
+  const FftPlan* sub = factor->raderPlan;
+  const auto transform = W == 4 ? &LaneFftAvx2 : &LaneFftSse2;
+  transform(sub, aRe, aIm, yRe, yIm);
+  const double* kRe = factor->raderKernelRe;
+  const double* kIm = factor->raderKernelIm;
+  for (std::int32_t q = 0; q < N; ++q) {
+    const V r = LoadU<V>(yRe + q * W);
+    const V i = LoadU<V>(yIm + q * W);
+    StoreU<V>(yRe + q * W, kRe[q] * r - kIm[q] * i);
+    StoreU<V>(yIm + q * W, -(r * kIm[q]) - kRe[q] * i);
+  }
+  transform(sub, yRe, yIm, aRe, aIm);
+  ScatterRaderLanes<V, true>(p, out_re, out_im, factor, laneOut, os, aRe, aIm,
+                             x0re, x0im);
+  return kSuccess;
+}
+
+// RaderComplexDft over W columns at once, one per lane of V (see
+// GatherRaderLanes), by RaderLaneColumns where the sub-plan fits LaneFft.
+// Otherwise work holds 2 (p-1) (W+1) doubles: the gathered sequence of
+// every lane, lane after lane, and one spectrum, so each transform on the
+// sub-plan runs on contiguous arrays.  Every lane performs the operations
+// of RaderComplexDft in its order; the pointwise products run along q in
+// vectors P.
 template <typename V, typename P>
 QEN_PRIME_INLINE StatusCode RaderColumns(
     std::int32_t p, const double* in_re, const double* in_im, double* out_re,
@@ -334,30 +456,23 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
     std::ptrdiff_t is, std::ptrdiff_t laneOut, std::ptrdiff_t os,
     double* work) {
   constexpr int W = kLanes<V>;
+  if constexpr (W > 1) {
+    if (prime_lane::LaneFftFits(factor->raderPlan)) {
+      return RaderLaneColumns<V>(p, in_re, in_im, out_re, out_im, factor,
+                                 laneIn, is, laneOut, os, work);
+    }
+  }
   const std::int32_t N = p - 1;
   const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(N) * W;
   double* aRe = work;
   double* aIm = work + block;
-  double* yRe = work + 2 * block;
-  double* yIm = yRe + N;
-  const V x0re = Gather<V, kSplit>(in_re, laneIn);
-  const V x0im = Gather<V, kSplit>(in_im, laneIn);
-  V sumRe = x0re;
-  V sumIm = x0im;
-  const std::int32_t* inversePowers = factor->raderInversePowers;
-  for (std::int32_t k = 1; k < p; ++k) {
-    const std::ptrdiff_t u = inversePowers[k] * is;
-    const V a = Gather<V, kSplit>(in_re + u, laneIn);
-    const V b = Gather<V, kSplit>(in_im + u, laneIn);
-    Scatter<V, kSplit>(aRe + (k - 1), N, a);
-    Scatter<V, kSplit>(aIm + (k - 1), N, b);
-    sumRe += a;
-    sumIm += b;
-  }
-  Scatter<V, kSplit>(out_re, laneOut, sumRe);
-  Scatter<V, kSplit>(out_im, laneOut, sumIm);
+  V x0re, x0im;
+  GatherRaderLanes<V, false>(p, in_re, in_im, out_re, out_im, factor, laneIn,
+                             is, laneOut, aRe, aIm, &x0re, &x0im);
   // Lane after lane: the spectrum Y, the conjugate of K[q] Y[q] (vectors
   // along q), its transform back into the lane's sequence.
+  double* yRe = work + 2 * block;
+  double* yIm = yRe + N;
   const FftPlan* sub = factor->raderPlan;
   const double* kRe = factor->raderKernelRe;
   const double* kIm = factor->raderKernelIm;
@@ -389,14 +504,8 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
       return kNoMemory;
     }
   }
-  const std::int32_t* powers = factor->raderPowers;
-  for (std::int32_t k = 1; k < p; ++k) {
-    const std::ptrdiff_t t = powers[k] * os;
-    const V a = Gather<V, kSplit>(aRe + (k - 1), N);
-    const V b = Gather<V, kSplit>(aIm + (k - 1), N);
-    Scatter<V, kSplit>(out_re + t, laneOut, a + x0re);
-    Scatter<V, kSplit>(out_im + t, laneOut, x0im - b);
-  }
+  ScatterRaderLanes<V, false>(p, out_re, out_im, factor, laneOut, os, aRe, aIm,
+                              x0re, x0im);
   return kSuccess;
 }
 
@@ -418,9 +527,9 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 }
 
 // The work of a prime pass over `columns` columns with the blocks of
-// `level`: Rader blocks (raderBlocks) of W columns take 2 (p-1) (W+1)
-// doubles, and 2 p W more in a twiddle pass (twiddle = true); single
-// columns 4p.
+// `level`: Rader blocks (raderBlocks) of W columns take 4 (p-1) W doubles
+// (RaderLaneColumns; RaderColumns needs 2 (p-1) (W+1)), and 2 p W more in a
+// twiddle pass (twiddle = true); single columns 4p.
 std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
                        std::int32_t columns, FftCpuLevel level) {
   const std::int64_t single = 4 * static_cast<std::int64_t>(p);
@@ -430,7 +539,7 @@ std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
   const std::int64_t lanes =
       level == FftCpuLevel::Avx2 && columns >= 4 ? 4 : 2;
   const std::int64_t blocks =
-      2 * static_cast<std::int64_t>(p - 1) * (lanes + 1) +
+      4 * static_cast<std::int64_t>(p - 1) * lanes +
       (twiddle ? 2 * static_cast<std::int64_t>(p) * lanes : 0);
   return blocks > single ? blocks : single;
 }

@@ -210,14 +210,17 @@ TEST(PrimeLanePassTest, TransformsMatchScalarBits) {
   // first and twiddle passes; Rader primes in first passes with column
   // counts below, at and above the lane widths (61 q, 53 q), in a twiddle
   // pass (53 * 61), nested (10007 -> 5003 -> 61) and over a power of two
-  // (65537); the benchmarked mixed lengths.
+  // (65537); the benchmarked mixed lengths; Rader primes whose convolution
+  // runs its columns as lanes of one transform (61, 101, 241), in first
+  // and twiddle passes.
   const std::int32_t lengths[] = {11,      13 * 17,     19 * 29 * 2, 31 * 37,
                                   41 * 43, 11 * 13 * 32, 23,          23 * 29,
                                   47 * 3,  2491,        61,          61 * 2,
                                   61 * 3,  61 * 4,      61 * 5,      53 * 7,
                                   53 * 8,  53 * 9,      53 * 61,     2 * 41 * 61,
                                   47 * 8,  23 * 5,      23 * 53,
-                                  10007,   65231,       65537};
+                                  10007,   65231,       65537,
+                                  61 * 97, 101 * 2,     241 * 3};
   UnitRandom random(23);
   for (std::int32_t n : lengths) {
     HeldPlan held(n);
@@ -311,10 +314,13 @@ TEST(PrimeLanePassTest, RaderRealFirstPassMatchesScalarBits) {
   }
 }
 
-// The Rader and direct first passes alone, over column counts and strides.
+// The Rader and direct first passes alone, over column counts and strides;
+// the convolutions of 61, 101, 241 and 401 (sub-plans 2 3 10, 10 10,
+// 3 8 10, 4 10 10) run their columns as lanes of one transform, those of 53
+// (4 13) and 97 (3 32) one column at a time.
 TEST(PrimeLanePassTest, PrimeFirstPassesMatchScalarBits) {
   UnitRandom random(24);
-  for (std::int32_t p : {23, 47, 53, 61}) {
+  for (std::int32_t p : {23, 47, 53, 61, 97, 101, 241, 401}) {
     HeldPlan held(p);
     ASSERT_NE(held.get(), nullptr);
     const FftFactorData* factor = held.get()->factorData[0];
