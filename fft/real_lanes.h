@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
 namespace qen::real_lanes {
 
@@ -23,15 +22,23 @@ typedef long long LaneMask4 __attribute__((vector_size(32)));
 template <typename V>
 inline constexpr int kLanes = sizeof(V) / sizeof(double);
 
+// A lane vector at any double-aligned address, as a register load or store
+// (a memcpy between a vector held in memory and the data may be split into
+// halves).
+template <typename V>
+struct UnalignedLanes {
+  typedef V type __attribute__((aligned(alignof(double)), may_alias));
+};
+template <typename V>
+using Unaligned = typename UnalignedLanes<V>::type;
+
 // Lane l = p[l step].
 template <typename V, bool kUnit>
 QEN_LANES_INLINE V Load(const double* p, std::ptrdiff_t step) {
   if constexpr (kLanes<V> == 1) {
     return p[0];
   } else if constexpr (kUnit) {
-    V v;
-    std::memcpy(&v, p, sizeof(V));
-    return v;
+    return *reinterpret_cast<const Unaligned<V>*>(p);
   } else {
     V v;
     for (int l = 0; l < kLanes<V>; ++l) v[l] = p[l * step];
@@ -44,7 +51,7 @@ QEN_LANES_INLINE void Store(double* p, std::ptrdiff_t step, const V& v) {
   if constexpr (kLanes<V> == 1) {
     p[0] = v;
   } else if constexpr (kUnit) {
-    std::memcpy(p, &v, sizeof(V));
+    *reinterpret_cast<Unaligned<V>*>(p) = v;
   } else {
     for (int l = 0; l < kLanes<V>; ++l) p[l * step] = v[l];
   }

@@ -77,6 +77,7 @@ QEN_REAL_PASS_INLINE void PairButterfly(const V* br, const V* bi, V* yJ,
   } else {
     V yr[R], yi[R];
     codelet_body::Dft<R>(br, bi, yr, yi);
+#pragma GCC unroll 32
     for (int q = 0; q < R; ++q) {
       if (2 * q < R) {
         yJ[q] = yr[q];
@@ -167,9 +168,65 @@ QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
                &bi[k]);
   }
   PairButterfly<R, V>(br, bi, yJ, yM);
+#pragma GCC unroll 32
   for (int q = 0; q < R; ++q) {
     rows.SetJ(q, yJ[q]);
     rows.SetM(q, yM[q]);
+  }
+}
+
+// Pair columns j0 .. j0+W-2 and, in lane W-1, the middle column m/2 =
+// j0+W-1 (even m), which is also column m - j0 - (W-1): the last lane of
+// the M rows reads the same column.  That lane computes what the scalar
+// middle-column codelet computes (see PairTailBlock): row 0 as (c_0, 0),
+// row k twiddled to (w_re c_k, w_im c_k).  Both sides store all lanes; of
+// the two stores to column m/2 the one of the side the middle column keeps
+// (J for rows below r/2, M from r/2 on) comes last.
+template <int R, typename V, typename Rows>
+QEN_REAL_PASS_INLINE void PairMiddleBlock(const Rows& rows,
+                                          const double* twiddleCos,
+                                          const double* twiddleSin,
+                                          std::ptrdiff_t w) {
+  using real_lanes::Load;
+  constexpr int W = kLanes<V>;
+  static_assert(W > 1);
+  V isMiddle = {};
+  isMiddle[W - 1] = 1.0;
+  const auto mask = isMiddle != 0.0;
+  V br[R], bi[R], yJ[R], yM[R];
+  br[0] = rows.J(0);
+  bi[0] = mask ? V{} : rows.M(0);
+  const auto row = [&](int k, const V& c, const V& sn) {
+    const V xJ = rows.J(k);
+    const V xM = rows.M(k);
+    const V cxJ = c * xJ;
+    const V sxJ = sn * xJ;
+    const V re = cxJ - sn * xM;
+    const V im = sxJ + c * xM;
+    br[k] = mask ? cxJ : re;
+    bi[k] = mask ? sxJ : im;
+  };
+  int k = 1;
+  for (; k + W <= R; k += W) {
+    V c[W], sn[W];
+    real_lanes::LoadAcrossRows<V, W>(twiddleCos + w + (k - 1), R - 1, c);
+    real_lanes::LoadAcrossRows<V, W>(twiddleSin + w + (k - 1), R - 1, sn);
+    for (int i = 0; i < W; ++i) row(k + i, c[i], sn[i]);
+  }
+  for (; k < R; ++k) {
+    row(k, Load<V, false>(twiddleCos + w + (k - 1), R - 1),
+        Load<V, false>(twiddleSin + w + (k - 1), R - 1));
+  }
+  PairButterfly<R, V>(br, bi, yJ, yM);
+#pragma GCC unroll 32
+  for (int q = 0; q < R; ++q) {
+    if (2 * q < R) {
+      rows.SetM(q, yM[q]);
+      rows.SetJ(q, yJ[q]);
+    } else {
+      rows.SetJ(q, yJ[q]);
+      rows.SetM(q, yM[q]);
+    }
   }
 }
 
@@ -189,7 +246,7 @@ QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
 // every cache line of the data once, where blocks straight in the data
 // would come back to lines that rows far apart in the same cache set have
 // pushed out.  Returns the first pair not done.
-inline constexpr int kBufferedPairs = 16;
+inline constexpr int kBufferedPairs = 64;
 
 template <int R, typename V>
 QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
@@ -362,6 +419,19 @@ QEN_REAL_PASS_INLINE bool PairColumns(double* data, const double* twiddleCos,
     }
     if (j <= pairs) {
       const bool middle = kMiddleInLane<R> && m % 2 == 0;
+      if (middle && pairs - j + 1 == W - 1) {
+        // The last pairs and the middle column fill one block.
+        const std::ptrdiff_t w = (j - 1) * (R - 1);
+        if (s == 1) {
+          const DataRows<V, true> rows{data + j, data + (m - j), s, d};
+          PairMiddleBlock<R, V>(rows, twiddleCos, twiddleSin, w);
+        } else {
+          const DataRows<V, false> rows{data + j * s, data + (m - j) * s, s,
+                                        d};
+          PairMiddleBlock<R, V>(rows, twiddleCos, twiddleSin, w);
+        }
+        return true;
+      }
       PairTailBlock<R, V>(data, twiddleCos, twiddleSin, s, d, m, j,
                           pairs - j + 1, middle);
       return middle;
@@ -442,7 +512,7 @@ QEN_REAL_PASS_INLINE void ColumnTailBlock(const double* in, std::ptrdiff_t is,
 // Where the samples of a first-pass column crowd into a few cache sets
 // (LinesShareCacheSets), chunks of kBufferedColumns columns are copied out
 // before they are transformed.
-inline constexpr int kBufferedColumns = 16;
+inline constexpr int kBufferedColumns = 64;
 
 // Chunks of C columns (in_stride and out_stride 1) through a local copy,
 // each input line read once (see BufferedPairColumns).  Returns the first
@@ -458,6 +528,20 @@ QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedColumnsBody(
   std::ptrdiff_t rows[W];
   std::ptrdiff_t u = 0;
   for (; u + C <= count; u += C) {
+    // The lines of the next chunk, its samples and its blocks (which lie
+    // far apart, where no hardware prefetcher finds them), are asked for
+    // while this one runs.
+    if (u + 2 * C <= count) {
+      for (int j = 0; j < R; ++j) {
+        for (int i = 0; i < C; i += 8) {
+          __builtin_prefetch(in + u + C + i + j * step, 0, 3);
+        }
+      }
+      for (int i = 0; i < C; ++i) {
+        const double* b = out + block(u + C + i);
+        for (int k = 0; k < R; k += 8) __builtin_prefetch(b + k, 1, 3);
+      }
+    }
     for (int j = 0; j < R; ++j) {
       for (int i = 0; i < C; i += W) {
         real_lanes::Store<V, true>(
