@@ -245,22 +245,6 @@ QEN_LANE_INLINE void StoreColumnsAt(double* re, double* im,
   }
 }
 
-// The body of radix R on the items in(j, &re, &im), bin k handed to
-// out(k, re, im).  Radix 32 reads its items where it uses them and hands
-// its bins over as they are formed (its 64 values never all fit in
-// registers); the others take their items into arrays first.
-template <int R, typename V, typename In, typename Out>
-QEN_LANE_INLINE void BodyFrom(const In& in, const Out& out) {
-  if constexpr (R == 32) {
-    codelet_body::Dft32From<V>(in, out);
-  } else {
-    V xr[R], xi[R], yr[R], yi[R];
-    for (int j = 0; j < R; ++j) in(j, &xr[j], &xi[j]);
-    codelet_body::Dft<R>(xr, xi, yr, yi);
-    for (int k = 0; k < R; ++k) out(k, yr[k], yi[k]);
-  }
-}
-
 // ---- First pass -------------------------------------------------------------
 
 // Bins 0 .. R-1 of W transforms, transform c's bin k at at[c] + k os.
@@ -316,24 +300,12 @@ QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
                                     std::ptrdiff_t inRow, std::ptrdiff_t inLane,
                                     std::ptrdiff_t os,
                                     const std::ptrdiff_t* at) {
-  const auto load = [&](int j, V* r, V* i) QEN_LANE_INLINE_LAMBDA {
-    LoadColumns<V, L>(in_re + j * inRow, in_im + j * inRow, inLane, r, i);
-  };
-  if constexpr (R == 32 && (L == Layout::Pairs || kLanes<V> == 1)) {
-    // Each bin straight to its place.
-    BodyFrom<R, V>(load, [&](int k, const V& r, const V& i)
-                             QEN_LANE_INLINE_LAMBDA {
-                               StoreColumnsAt<V, L>(out_re + k * os,
-                                                    out_im + k * os, at, r, i);
-                             });
-    return;
+  V xr[R], xi[R], yr[R], yi[R];
+  for (int j = 0; j < R; ++j) {
+    LoadColumns<V, L>(in_re + j * inRow, in_im + j * inRow, inLane, &xr[j],
+                      &xi[j]);
   }
-  V yr[R], yi[R];
-  BodyFrom<R, V>(load, [&](int k, const V& r, const V& i)
-                           QEN_LANE_INLINE_LAMBDA {
-                             yr[k] = r;
-                             yi[k] = i;
-                           });
+  codelet_body::Dft<R>(xr, xi, yr, yi);
   StoreTransforms<R, V, L>(out_re, out_im, os, at, yr, yi);
 }
 
@@ -564,7 +536,7 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
                                   const double* twiddleSin, std::ptrdiff_t s,
                                   std::ptrdiff_t d, std::ptrdiff_t m,
                                   std::ptrdiff_t j0) {
-  V xr[R], xi[R];
+  V xr[R], xi[R], yr[R], yi[R];
   double* r = re + j0 * s;
   double* i = im + j0 * s;
   bool wide = false;
@@ -582,10 +554,10 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
           xi[k] = KeepLane0(ai, xi[k]);
         }
       });
-  BodyFrom<R, V>(codelet_body::StridedItems<1, V>{xr, xi},
-                 [&](int k, const V& yr, const V& yi) QEN_LANE_INLINE_LAMBDA {
-                   StoreColumns<V, L>(r + k * d, i + k * d, s, yr, yi);
-                 });
+  codelet_body::Dft<R>(xr, xi, yr, yi);
+  for (int k = 0; k < R; ++k) {
+    StoreColumns<V, L>(r + k * d, i + k * d, s, yr[k], yi[k]);
+  }
 }
 
 // The columns W at a time (the first block with column 0 in it), then two
