@@ -152,11 +152,13 @@ QEN_PRIME_LANE_INLINE void LaneFftFirst(const double* inRe,
                                         std::ptrdiff_t howmany) {
   for (std::ptrdiff_t t = 0; t < howmany; ++t) {
     V xr[R], xi[R], yr[R], yi[R];
+#pragma GCC unroll 16
     for (int j = 0; j < R; ++j) {
       xr[j] = lane_pass::LoadU<V>(inRe + (t + j * howmany) * is);
       xi[j] = lane_pass::LoadU<V>(inIm + (t + j * howmany) * is);
     }
     codelet_body::Dft<R>(xr, xi, yr, yi);
+#pragma GCC unroll 16
     for (int k = 0; k < R; ++k) {
       lane_pass::StoreU<V>(outRe + (t * R + k) * os, yr[k]);
       lane_pass::StoreU<V>(outIm + (t * R + k) * os, yi[k]);
@@ -180,6 +182,7 @@ QEN_PRIME_LANE_INLINE void LaneFftTwiddle(double* re, double* im,
     xr[0] = lane_pass::LoadU<V>(r);
     xi[0] = lane_pass::LoadU<V>(i);
     if (j == 0) {
+#pragma GCC unroll 16
       for (int k = 1; k < R; ++k) {
         xr[k] = lane_pass::LoadU<V>(r + k * d);
         xi[k] = lane_pass::LoadU<V>(i + k * d);
@@ -187,6 +190,7 @@ QEN_PRIME_LANE_INLINE void LaneFftTwiddle(double* re, double* im,
     } else {
       const double* c = twiddleCos + (j - 1) * (R - 1);
       const double* sn = twiddleSin + (j - 1) * (R - 1);
+#pragma GCC unroll 16
       for (int k = 1; k < R; ++k) {
         const V ar = lane_pass::LoadU<V>(r + k * d);
         const V ai = lane_pass::LoadU<V>(i + k * d);
@@ -195,6 +199,7 @@ QEN_PRIME_LANE_INLINE void LaneFftTwiddle(double* re, double* im,
       }
     }
     codelet_body::Dft<R>(xr, xi, yr, yi);
+#pragma GCC unroll 16
     for (int k = 0; k < R; ++k) {
       lane_pass::StoreU<V>(r + k * d, yr[k]);
       lane_pass::StoreU<V>(i + k * d, yi[k]);

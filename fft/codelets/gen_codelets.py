@@ -37,9 +37,13 @@ pre- and post-additions have integer coefficients and are formed with
 additions only; among the nesting orders, point sets and reduction trees
 the generator takes those with the fewest additions.
 
+The statements of a body are emitted in an order chosen for the registers
+of a vector unit (see schedule); only independent statements change places.
+
 The generator checks the number of constants of every radix against
-EXPECTED_COUNTS, and runs every generated codelet in double arithmetic (in
-the order of the generated code) against the DFT computed with mpmath.
+EXPECTED_COUNTS, and runs every generated codelet in double arithmetic (each
+value by the operations of the generated code) against the DFT computed
+with mpmath.
 """
 
 import argparse
@@ -983,19 +987,75 @@ def render_value(v, suffix):
     return ('' if v[1] > 0 else '-') + v[0] + suffix
 
 
-def statement_lines(prog, suffix):
-    lines = []
+def program_statements(prog, suffix):
+    """The statements of the program as (defined name, used names, line)."""
+    out = []
     for st in prog.stmts:
         if st[0] == 'sum':
             (s0, n0), rest = st[2][0], st[2][1:]
             expr = ('' if s0 > 0 else '-') + n0 + suffix
             for s, n in rest:
                 expr += (' + ' if s > 0 else ' - ') + n + suffix
-            lines.append('  const V %s%s = %s;' % (st[1], suffix, expr))
+            uses = [n0 + suffix] + [n + suffix for _, n in rest]
         else:
-            lines.append('  const V %s%s = k[%d] * %s%s;' % (
-                st[1], suffix, st[2], st[3], suffix))
-    return lines
+            expr = 'k[%d] * %s%s' % (st[2], st[3], suffix)
+            uses = [st[3] + suffix]
+        out.append((st[1] + suffix, uses,
+                    '  const V %s%s = %s;' % (st[1], suffix, expr)))
+    return out
+
+
+def input_statements(form, suffix, array):
+    """Loads of the items and their sums and differences a_j, b_j."""
+    out = [('x%d%s' % (j, suffix), [], '  const V x%d%s = %s[%d];' % (
+        j, suffix, array, j)) for j in range(form.r)]
+    for name, p, q, s in form.pairs:
+        a, b = 'x%d%s' % (p, suffix), 'x%d%s' % (q, suffix)
+        out.append((name + suffix, [a, b], '  const V %s%s = %s %s %s;' % (
+            name, suffix, a, '+' if s > 0 else '-', b)))
+    return out
+
+
+def schedule(stmts):
+    """Reorders straight-line code for the few registers of a vector unit:
+    the statements (defined name or None for a store, used names, line) are
+    placed from the last one up, each time one whose results are no longer
+    needed below, the one that leaves the fewest values live (its result
+    dies, its operands not yet live are born), then the one whose result
+    was needed last, then the latest in the given order.  Only independent
+    statements change places, so every value is computed as before.  The
+    loads (no operands) then go to the top in their given order, so that the
+    output may be the input; where the value type's items are already in
+    registers (the vector passes) their place does not matter."""
+    n = len(stmts)
+    defined_by = {d: i for i, (d, _, _) in enumerate(stmts) if d}
+    pending = [0] * n
+    for d, uses, _ in stmts:
+        for x in set(uses):
+            pending[defined_by[x]] += 1
+    ready = {i for i in range(n) if pending[i] == 0}
+    live = {}  # name -> step at which it became live, counted from below
+    placed = []
+    while ready:
+        def key(i):
+            d, uses, _ = stmts[i]
+            born = sum(1 for x in set(uses) if x not in live)
+            return ((1 if d else 0) - born, live.get(d, -1), i)
+        best = max(ready, key=key)
+        ready.remove(best)
+        placed.append(best)
+        d, uses, _ = stmts[best]
+        live.pop(d, None)
+        for x in set(uses):
+            live.setdefault(x, len(placed))
+            j = defined_by[x]
+            pending[j] -= 1
+            if pending[j] == 0:
+                ready.add(j)
+    assert len(placed) == n
+    loads = [i for i in range(n) if not stmts[i][1]]
+    rest = [i for i in reversed(placed) if stmts[i][1]]
+    return [stmts[i][2] for i in loads + rest]
 
 
 def complex_outputs(form):
@@ -1019,19 +1079,22 @@ def emit_complex_body(form):
         'QEN_PRIME_BODY_INLINE void Dft%d(In xr, In xi, Out yr, Out yi) {' % r,
         '  using V = ValueOf<In>;',
         '  const auto& k = kRadix%dConstants;' % r]
-    for j in range(r):
-        lines.append('  const V x%dr = xr[%d], x%di = xi[%d];' % (j, j, j, j))
-    for name, p, q, s in form.pairs:
-        op = '+' if s > 0 else '-'
-        lines.append('  const V %sr = x%dr %s x%dr, %si = x%di %s x%di;' % (
-            name, p, op, q, name, p, op, q))
-    lines += statement_lines(form.prog, 'r')
-    lines += statement_lines(form.prog, 'i')
-    lines.append('  yr[0] = %s;' % render_value(form.X0, 'r'))
-    lines.append('  yi[0] = %s;' % render_value(form.X0, 'i'))
+    stmts = []
+    for suffix in 'ri':
+        stmts += input_statements(form, suffix, 'x' + suffix)
+        stmts += program_statements(form.prog, suffix)
+
+    def store(target, terms, text):
+        names = [v[0] + suffix for _, v, suffix in terms if v is not None]
+        stmts.append((None, names, '  %s = %s;' % (target, text)))
+
+    for suffix in 'ri':
+        store('y%s[0]' % suffix, [(1, form.X0, suffix)],
+              render_value(form.X0, suffix))
     for k_out, re_terms, im_terms in complex_outputs(form):
-        lines.append('  yr[%d] = %s;' % (k_out, render_sum(re_terms)))
-        lines.append('  yi[%d] = %s;' % (k_out, render_sum(im_terms)))
+        store('yr[%d]' % k_out, re_terms, render_sum(re_terms))
+        store('yi[%d]' % k_out, im_terms, render_sum(im_terms))
+    lines += schedule(stmts)
     lines.append('}')
     return lines
 
@@ -1045,19 +1108,15 @@ def emit_real_body(form):
         'QEN_PRIME_BODY_INLINE void RealDft%d(In x, Out y) {' % r,
         '  using V = ValueOf<In>;',
         '  const auto& k = kRadix%dConstants;' % r]
-    for j in range(r):
-        lines.append('  const V x%d = x[%d];' % (j, j))
-    for name, p, q, s in form.pairs:
-        lines.append('  const V %s = x%d %s x%d;' % (
-            name, p, '+' if s > 0 else '-', q))
-    lines += statement_lines(form.prog, '')
-    lines.append('  y[0] = %s;' % render_value(form.X0, ''))
-    for k in range(1, form.L + 1):
-        lines.append('  y[%d] = %s;' % (k, render_value(form.TA[k], '')))
+    stmts = input_statements(form, '', 'x') + program_statements(form.prog, '')
+    outputs = [(0, form.X0)] + [(k, form.TA[k]) for k in range(1, form.L + 1)]
     for k in range(1, form.L + 1):
         b = form.B[k]  # Im X_k = -B_k
-        lines.append('  y[%d] = %s;' % (
-            r - k, render_value(None if b is None else (b[0], -b[1]), '')))
+        outputs.append((r - k, None if b is None else (b[0], -b[1])))
+    for k, v in outputs:
+        stmts.append((None, [] if v is None else [v[0]],
+                      '  y[%d] = %s;' % (k, render_value(v, ''))))
+    lines += schedule(stmts)
     lines.append('}')
     return lines
 
