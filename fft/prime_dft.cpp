@@ -320,21 +320,6 @@ using prime_lane::kLargestDirectPrime;
 
 #define QEN_PRIME_INLINE inline __attribute__((always_inline))
 
-// The transform on a Rader sub-plan that fits LaneFft, of the W sequences
-// interleaved lane by lane (element e of sequence l at e W + l).
-void LaneFftSse2(const FftPlan* plan, const double* inRe, const double* inIm,
-                 double* outRe, double* outIm) {
-  prime_lane::LaneFft<Lane2>(plan, inRe, inIm, outRe, outIm, 2, 2);
-}
-
-__attribute__((target("avx2"))) void LaneFftAvx2(const FftPlan* plan,
-                                                 const double* inRe,
-                                                 const double* inIm,
-                                                 double* outRe,
-                                                 double* outIm) {
-  prime_lane::LaneFft<Lane4>(plan, inRe, inIm, outRe, outIm, 4, 4);
-}
-
 // The first and last steps of RaderComplexDft for W columns, one per lane
 // of V: lane l reads element j at in_re[l laneIn + j in_stride] and writes
 // bin k to out_re[l laneOut + k out_stride].  The gathered sequences
@@ -426,7 +411,7 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumns(
   GatherRaderLanes<V, true>(p, in_re, in_im, out_re, out_im, factor, laneIn,
                             is, laneOut, aRe, aIm, &x0re, &x0im);
   const FftPlan* sub = factor->raderPlan;
-  const auto transform = W == 4 ? &LaneFftAvx2 : &LaneFftSse2;
+  const auto transform = W == 4 ? &RaderLaneFftAvx2 : &RaderLaneFftSse2;
   transform(sub, aRe, aIm, yRe, yIm);
   const double* kRe = factor->raderKernelRe;
   const double* kIm = factor->raderKernelIm;
@@ -808,6 +793,19 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
 }
 
 }  // namespace
+
+void RaderLaneFftSse2(const FftPlan* plan, const double* inRe,
+                      const double* inIm, double* outRe, double* outIm) {
+  prime_lane::LaneFft<Lane2>(plan, inRe, inIm, outRe, outIm, 2, 2);
+}
+
+__attribute__((target("avx2"))) void RaderLaneFftAvx2(const FftPlan* plan,
+                                                      const double* inRe,
+                                                      const double* inIm,
+                                                      double* outRe,
+                                                      double* outIm) {
+  prime_lane::LaneFft<Lane4>(plan, inRe, inIm, outRe, outIm, 4, 4);
+}
 
 FftCpuLevel PrimePassLevel() {
   const int level = primePassLevelOverride.load(std::memory_order_relaxed);

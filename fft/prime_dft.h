@@ -58,6 +58,16 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
                            std::int32_t out_stride, double* workA,
                            double* workB);
 
+// The transform on a Rader factor's sub-plan whose factors are all radices
+// of prime_lane::LaneFft (LaneFftFits in prime_lane_dft.h) of 2 (Sse2) or 4
+// (Avx2, at that level only) sequences interleaved lane by lane: element e
+// of sequence l at e W + l.  Each lane gets the bits of ExecuteComplexFft on
+// its sequence.
+void RaderLaneFftSse2(const FftPlan* plan, const double* inRe,
+                      const double* inIm, double* outRe, double* outIm);
+void RaderLaneFftAvx2(const FftPlan* plan, const double* inRe,
+                      const double* inIm, double* outRe, double* outIm);
+
 // ---- Passes -------------------------------------------------------------------
 
 // The instruction set at which the prime passes run their multi-column

@@ -100,14 +100,21 @@ StatusCode RaderMiddleColumn(std::int32_t p, double* column,
 // K, the kernel spectrum, carries the factor 1/N.  workA and workB hold 2p
 // doubles each.
 StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
-                                double* workA, double* workB) {
+                                double* workA, double* workB);
+
+// Its first half: from the gathered sequence a (p-1 values, which may be
+// workA) the products conj(K Y)[q] to pRe[q step], pIm[q step]; H, the real
+// spectrum, goes to workA + p and Y to workB.
+StatusCode RaderRealProducts(std::int32_t p, const FftFactorData* factor,
+                             const double* a, double* workA, double* workB,
+                             double* pRe, double* pIm, std::ptrdiff_t step) {
   const std::int32_t N = p - 1;
   const std::int32_t h = N / 2;
   const FftPlan* sub = factor->raderPlan;
 
   // The gathered sequence is real: its spectrum H comes from the real FFT.
   double* H = workA + p;
-  StatusCode status = ExecuteRealFft(sub, workA, H, 1, 1, N);
+  StatusCode status = ExecuteRealFft(sub, a, H, 1, 1, N);
   if (status < 0) return status;
 
   // Full complex spectrum Y of the gathered sequence.
@@ -124,18 +131,28 @@ StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
     yIm[N - k] = -H[N - k];
   }
 
-  // conj(K Y), over the real part of the work (H is no longer needed).
+  // conj(K Y).
   const double* kernelRe = factor->raderKernelRe;
   const double* kernelIm = factor->raderKernelIm;
-  double* pRe = workA;
-  double* pIm = workA + p;
   for (std::ptrdiff_t q = 0; q < N; ++q) {
     const double kr = kernelRe[q];
     const double ki = kernelIm[q];
-    pRe[q] = kr * yRe[q] - ki * yIm[q];
-    pIm[q] = -(ki * yRe[q]) - kr * yIm[q];
+    pRe[q * step] = kr * yRe[q] - ki * yIm[q];
+    pIm[q * step] = -(ki * yRe[q]) - kr * yIm[q];
   }
-  status = ExecuteComplexFft(sub, pRe, pIm, workB, workB + p, 1, 1, N);
+  return kSuccess;
+}
+
+StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
+                                double* workA, double* workB) {
+  // The products over the real part of the work (H is no longer needed).
+  double* pRe = workA;
+  double* pIm = workA + p;
+  StatusCode status =
+      RaderRealProducts(p, factor, workA, workA, workB, pRe, pIm, 1);
+  if (status < 0) return status;
+  status = ExecuteComplexFft(factor->raderPlan, pRe, pIm, workB, workB + p, 1,
+                             1, p - 1);
   return status < 0 ? status : kSuccess;
 }
 
@@ -149,11 +166,75 @@ constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
 
 #define QEN_PRIME_INLINE inline __attribute__((always_inline))
 
+// The gather of RaderRealDft for W columns, one per lane of V (see
+// RaderRealColumns): lane l's sequence to dst[l step + k], k = 0 .. p-2;
+// bin 0, the sum, written at once.
+template <typename V>
+QEN_PRIME_INLINE void GatherRealLanes(std::int32_t p, const double* in,
+                                      double* out,
+                                      const FftFactorData* factor,
+                                      std::ptrdiff_t laneIn, std::ptrdiff_t is,
+                                      std::ptrdiff_t laneOut, double* dst,
+                                      std::ptrdiff_t step, const V& x0) {
+  const std::int32_t* inversePowers = factor->raderInversePowers;
+  V sum = x0;
+  for (std::ptrdiff_t k = 1; k < p; ++k) {
+    const V v = Gather<V, kSplit>(in + inversePowers[k] * is, laneIn);
+    Scatter<V, kSplit>(dst + (k - 1), step, v);
+    sum += v;
+  }
+  Scatter<V, kSplit>(out, laneOut, sum);
+}
+
+// RaderRealColumns (below) when the sub-plan fits LaneFft: each lane's
+// products go to its lane of vectors, and one transform of the W lanes
+// replaces the lanes' complex transforms.  work holds 4p (W+1) doubles:
+// workA and workB of RaderRealDft (2p each, shared by the lanes), the
+// products and the convolution (2 (p-1) W each; the gathered sequences,
+// lane after lane, wait in the latter).
+template <typename V>
+QEN_PRIME_INLINE StatusCode RaderRealLaneColumns(
+    std::int32_t p, const double* in, double* out, const FftFactorData* factor,
+    std::ptrdiff_t laneIn, std::ptrdiff_t is, std::ptrdiff_t laneOut,
+    std::ptrdiff_t os, double* work, const V& x0) {
+  constexpr int W = kLanes<V>;
+  static_assert(W == 2 || W == 4);
+  const std::int32_t N = p - 1;
+  const std::int32_t h = N / 2;
+  const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(N) * W;
+  double* workA = work;
+  double* workB = work + 2 * static_cast<std::ptrdiff_t>(p);
+  double* pRe = work + 4 * static_cast<std::ptrdiff_t>(p);
+  double* pIm = pRe + block;
+  double* wRe = pIm + block;
+  double* wIm = wRe + block;
+  GatherRealLanes<V>(p, in, out, factor, laneIn, is, laneOut, wRe, N, x0);
+  for (int l = 0; l < W; ++l) {
+    const StatusCode status = RaderRealProducts(
+        p, factor, wRe + l * N, workA, workB, pRe + l, pIm + l, W);
+    if (status < 0) return status;
+  }
+  (W == 4 ? &RaderLaneFftAvx2 : &RaderLaneFftSse2)(factor->raderPlan, pRe,
+                                                    pIm, wRe, wIm);
+  const std::int32_t* powers = factor->raderPowers;
+  for (std::ptrdiff_t k = 1; k < p; ++k) {
+    const std::int32_t t = powers[k];
+    if (t <= h) {
+      const V a = lane_pass::LoadU<V>(wRe + (k - 1) * W);
+      const V b = lane_pass::LoadU<V>(wIm + (k - 1) * W);
+      Scatter<V, kSplit>(out + t * os, laneOut, a + x0);
+      Scatter<V, kSplit>(out + (p - t) * os, laneOut, -b);
+    }
+  }
+  return kSuccess;
+}
+
 // RaderRealDft over W columns at once, one per lane of V: lane l reads
 // sample j at in[l laneIn + j in_stride] and writes its half-complex bin k
-// to out[l laneOut + k out_stride].  work holds 2p (W+1) doubles: the
-// workA of RaderRealDft, shared by the lanes, then the workB of every lane;
-// every lane performs the operations of RaderRealDft in its order.
+// to out[l laneOut + k out_stride].  work holds 2p (W+1) doubles (4p (W+1)
+// for RaderRealLaneColumns): the workA of RaderRealDft, shared by the
+// lanes, then the workB of every lane; every lane performs the operations
+// of RaderRealDft in its order.
 template <typename V>
 QEN_PRIME_INLINE StatusCode RaderRealColumns(
     std::int32_t p, const double* in, double* out, const FftFactorData* factor,
@@ -164,16 +245,15 @@ QEN_PRIME_INLINE StatusCode RaderRealColumns(
   const std::ptrdiff_t lane = 2 * static_cast<std::ptrdiff_t>(p);
   double* workA = work;
   double* workB = work + lane;
-  const std::int32_t* inversePowers = factor->raderInversePowers;
   const std::int32_t* powers = factor->raderPowers;
   const V x0 = Gather<V, kSplit>(in, laneIn);
-  V sum = x0;
-  for (std::ptrdiff_t k = 1; k < p; ++k) {
-    const V v = Gather<V, kSplit>(in + inversePowers[k] * is, laneIn);
-    Scatter<V, kSplit>(workB + (k - 1), lane, v);
-    sum += v;
+  if constexpr (W > 1) {
+    if (prime_lane::LaneFftFits(factor->raderPlan)) {
+      return RaderRealLaneColumns<V>(p, in, out, factor, laneIn, is, laneOut,
+                                     os, work, x0);
+    }
   }
-  Scatter<V, kSplit>(out, laneOut, sum);
+  GatherRealLanes<V>(p, in, out, factor, laneIn, is, laneOut, workB, lane, x0);
   // Lane after lane: its sequence into workA, the convolution into its
   // workB.
   for (int l = 0; l < W; ++l) {
@@ -447,9 +527,10 @@ StatusCode RaderRealFirstPass(std::int32_t q, const double* in, double* out,
                                  ? 4
                              : howmany >= 2 ? 2
                                             : 1;
+  // RaderRealLaneColumns needs 4q (W+1).
   double* block = nullptr;
   StatusCode status =
-      AllocateArray(&block, 2 * static_cast<std::int64_t>(q) * (lanes + 1));
+      AllocateArray(&block, 4 * static_cast<std::int64_t>(q) * (lanes + 1));
   if (status < 0) return status;
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;

@@ -280,9 +280,11 @@ TEST(PrimeLanePassTest, RealTransformsMatchScalarBits) {
   }
 }
 
+// The real Rader first pass alone; 61, 101 and 241 run the complex
+// transforms of their lanes as one transform of vectors.
 TEST(PrimeLanePassTest, RaderRealFirstPassMatchesScalarBits) {
   UnitRandom random(26);
-  for (std::int32_t p : {53, 61}) {
+  for (std::int32_t p : {53, 61, 101, 241}) {
     HeldPlan held(p);
     ASSERT_NE(held.get(), nullptr);
     const FftFactorData* factor = held.get()->factorData[0];
