@@ -430,8 +430,17 @@ QEN_LANE_INLINE void LaneGroupFirstPass(
     const std::ptrdiff_t* group_out) {
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
-  if (in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 && os >= 2 &&
-      group_in_step >= 2) {
+  const bool pairs = in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 &&
+                     os >= 2 && group_in_step >= 2;
+  if (pairs && os == 2 && group_in_step == 2) {
+    // Adjacent groups and output values: the steps constants in the
+    // inlined body (the stride between a group's inputs stays a variable).
+    GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
+                                               is, 2, howmany, groups, 2,
+                                               group_out);
+    return;
+  }
+  if (pairs) {
     GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
                                                is, os, howmany, groups,
                                                group_in_step, group_out);
@@ -691,6 +700,13 @@ QEN_LANE_INLINE void LaneTableTwiddlePass(
     std::int32_t m) {
   const std::ptrdiff_t s = stride;
   if constexpr (kLanes<V> == 4) {
+    if (im == re + 1 && s == 2) {
+      // Adjacent complex values: the stride a constant in the inlined
+      // body, so that its loads and stores take no branches.
+      TwiddleColumns<R, V, Layout::Pairs>(re, im, twiddleCos, twiddleSin, 2,
+                                          m, laneCos, laneSin);
+      return;
+    }
     if (im == re + 1 && s >= 2) {
       TwiddleColumns<R, V, Layout::Pairs>(re, im, twiddleCos, twiddleSin, s,
                                           m, laneCos, laneSin);

@@ -246,7 +246,7 @@ QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
 // every cache line of the data once, where blocks straight in the data
 // would come back to lines that rows far apart in the same cache set have
 // pushed out.  Returns the first pair not done.
-inline constexpr int kBufferedPairs = 64;
+inline constexpr int kBufferedPairs = 32;
 
 template <int R, typename V>
 QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
