@@ -60,6 +60,13 @@ StatusCode RunTwiddlePass(const FftPlan* plan, std::int32_t index,
   const std::int32_t columns = static_cast<std::int32_t>(m);
   switch (plan->kinds[index]) {
     case FftFactorKind::CodeletRadix:
+      if (plan->complexLaneTwiddlePass[index] != nullptr &&
+          data->laneTwiddleCos != nullptr) {
+        plan->complexLaneTwiddlePass[index](
+            out_re, out_im, data->twiddleCos, data->twiddleSin,
+            data->laneTwiddleCos, data->laneTwiddleSin, os, columns);
+        return kSuccess;
+      }
       plan->complexTwiddlePass[index](out_re, out_im, data->twiddleCos,
                                       data->twiddleSin, os, columns);
       return kSuccess;

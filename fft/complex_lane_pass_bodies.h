@@ -294,12 +294,27 @@ QEN_LANE_INLINE void StoreTransforms(double* re, double* im, std::ptrdiff_t os,
 
 // W transforms of radix R: transform c reads item j at c inLane + j inRow
 // and writes bin k to at[c] + k os.
-template <int R, typename V, Layout L>
+template <int R, typename V, Layout L, bool kStream = false>
 QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
                                     double* out_re, double* out_im,
                                     std::ptrdiff_t inRow, std::ptrdiff_t inLane,
                                     std::ptrdiff_t os,
                                     const std::ptrdiff_t* at) {
+  if constexpr (kStream && R == 32 &&
+                (L == Layout::Pairs || kLanes<V> == 1)) {
+    // Items loaded where the body uses them, each bin straight to its
+    // place (the W transforms' outputs are neighbours here; the grouped
+    // passes, whose outputs lie far apart, store pairs of bins instead).
+    codelet_body::Dft32From<V>(
+        [&](int j, V* r, V* i) QEN_LANE_INLINE_LAMBDA {
+          LoadColumns<V, L>(in_re + j * inRow, in_im + j * inRow, inLane, r,
+                            i);
+        },
+        [&](int k, const V& r, const V& i) QEN_LANE_INLINE_LAMBDA {
+          StoreColumnsAt<V, L>(out_re + k * os, out_im + k * os, at, r, i);
+        });
+    return;
+  }
   V xr[R], xi[R], yr[R], yi[R];
   for (int j = 0; j < R; ++j) {
     LoadColumns<V, L>(in_re + j * inRow, in_im + j * inRow, inLane, &xr[j],
@@ -321,8 +336,8 @@ QEN_LANE_INLINE void FirstPassTransforms(const double* in_re,
   const std::ptrdiff_t o = t0 * R * os;
   std::ptrdiff_t at[kLanes<V>];
   for (int c = 0; c < kLanes<V>; ++c) at[c] = c * R * os;
-  FirstPassBlock<R, V, L>(in_re + a, in_im + a, out_re + o, out_im + o, h * is,
-                          is, os, at);
+  FirstPassBlock<R, V, L, true>(in_re + a, in_im + a, out_re + o, out_im + o,
+                                h * is, is, os, at);
 }
 
 // The transforms from t on, W at a time, then two at a time when W is 4,
@@ -415,8 +430,17 @@ QEN_LANE_INLINE void LaneGroupFirstPass(
     const std::ptrdiff_t* group_out) {
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
-  if (in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 && os >= 2 &&
-      group_in_step >= 2) {
+  const bool pairs = in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 &&
+                     os >= 2 && group_in_step >= 2;
+  if (pairs && os == 2 && group_in_step == 2) {
+    // Adjacent groups and output values: the steps constants in the
+    // inlined body (the stride between a group's inputs stays a variable).
+    GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
+                                               is, 2, howmany, groups, 2,
+                                               group_out);
+    return;
+  }
+  if (pairs) {
     GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
                                                is, os, howmany, groups,
                                                group_in_step, group_out);
@@ -536,7 +560,7 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
                                   const double* twiddleSin, std::ptrdiff_t s,
                                   std::ptrdiff_t d, std::ptrdiff_t m,
                                   std::ptrdiff_t j0) {
-  V xr[R], xi[R], yr[R], yi[R];
+  V xr[R], xi[R];
   double* r = re + j0 * s;
   double* i = im + j0 * s;
   bool wide = false;
@@ -554,6 +578,40 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
           xi[k] = KeepLane0(ai, xi[k]);
         }
       });
+  V yr[R], yi[R];
+  codelet_body::Dft<R>(xr, xi, yr, yi);
+  for (int k = 0; k < R; ++k) {
+    StoreColumns<V, L>(r + k * d, i + k * d, s, yr[k], yi[k]);
+  }
+}
+
+// The same from the lane-layout twiddles (FillLaneTwiddles in passes.h),
+// whose lanes are those of V and L: row k's twiddles are one load each, with
+// no transposes.
+template <int R, typename V, Layout L, bool kFirst = false>
+QEN_LANE_INLINE void TableTwiddleBlock(double* re, double* im,
+                                       const double* laneCos,
+                                       const double* laneSin, std::ptrdiff_t s,
+                                       std::ptrdiff_t d, std::ptrdiff_t j0) {
+  constexpr int W = kLanes<V>;
+  double* r = re + j0 * s;
+  double* i = im + j0 * s;
+  const double* tc = laneCos + j0 * (R - 1);
+  const double* ts = laneSin + j0 * (R - 1);
+  V xr[R], xi[R], yr[R], yi[R];
+  LoadColumns<V, L>(r, i, s, &xr[0], &xi[0]);
+  for (int k = 1; k < R; ++k) {
+    V ar, ai;
+    LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
+    const V c = LoadU<V>(tc + (k - 1) * W);
+    const V sn = LoadU<V>(ts + (k - 1) * W);
+    xr[k] = c * ar - sn * ai;
+    xi[k] = sn * ar + c * ai;
+    if constexpr (kFirst) {
+      xr[k] = KeepLane0(ar, xr[k]);
+      xi[k] = KeepLane0(ai, xi[k]);
+    }
+  }
   codelet_body::Dft<R>(xr, xi, yr, yi);
   for (int k = 0; k < R; ++k) {
     StoreColumns<V, L>(r + k * d, i + k * d, s, yr[k], yi[k]);
@@ -561,17 +619,25 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
 }
 
 // The columns W at a time (the first block with column 0 in it), then two
-// at a time when W is 4, then one at a time.
+// at a time when W is 4, then one at a time.  With lane-layout twiddles
+// (laneCos not null) the blocks of W take theirs from there.
 template <int R, typename V, Layout L>
 QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
                                     const double* twiddleCos,
                                     const double* twiddleSin, std::ptrdiff_t s,
-                                    std::ptrdiff_t m) {
+                                    std::ptrdiff_t m,
+                                    const double* laneCos = nullptr,
+                                    const double* laneSin = nullptr) {
   constexpr int W = kLanes<V>;
   const std::ptrdiff_t d = s * m;
   std::ptrdiff_t j = 0;
   if constexpr (W > 1) {
-    if (m >= W) {
+    if (m >= W && laneCos != nullptr) {
+      TableTwiddleBlock<R, V, L, true>(re, im, laneCos, laneSin, s, d, 0);
+      for (j = W; j + W <= m; j += W) {
+        TableTwiddleBlock<R, V, L>(re, im, laneCos, laneSin, s, d, j);
+      }
+    } else if (m >= W) {
       TwiddleBlock<R, V, L, true>(re, im, twiddleCos, twiddleSin, s, d, m, 0);
       for (j = W; j + W <= m; j += W) {
         TwiddleBlock<R, V, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
@@ -622,6 +688,32 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
     }
   }
   TwiddleColumns<R, V, Layout::Split>(re, im, twiddleCos, twiddleSin, s, m);
+}
+
+// The twiddle pass with lane-layout twiddles, laid out for four lanes of
+// interleaved data: used where V has four lanes and the data are
+// interleaved, otherwise the pass above.
+template <int R, typename V>
+QEN_LANE_INLINE void LaneTableTwiddlePass(
+    double* re, double* im, const double* twiddleCos, const double* twiddleSin,
+    const double* laneCos, const double* laneSin, std::int32_t stride,
+    std::int32_t m) {
+  const std::ptrdiff_t s = stride;
+  if constexpr (kLanes<V> == 4) {
+    if (im == re + 1 && s == 2) {
+      // Adjacent complex values: the stride a constant in the inlined
+      // body, so that its loads and stores take no branches.
+      TwiddleColumns<R, V, Layout::Pairs>(re, im, twiddleCos, twiddleSin, 2,
+                                          m, laneCos, laneSin);
+      return;
+    }
+    if (im == re + 1 && s >= 2) {
+      TwiddleColumns<R, V, Layout::Pairs>(re, im, twiddleCos, twiddleSin, s,
+                                          m, laneCos, laneSin);
+      return;
+    }
+  }
+  LaneTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin, stride, m);
 }
 
 #undef QEN_LANE_INLINE

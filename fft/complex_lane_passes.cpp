@@ -37,8 +37,23 @@ using lane_pass::LaneGroupFirstPass;
                              out_stride, howmany, groups, in_step, out_at);  \
   }
 
+// The twiddle passes with lane-layout twiddles (four lanes only).
+#define QEN_LANE_TABLE_PASS(suffix, attr, V, R)                             \
+  attr void TableTwiddlePass##R##suffix(                                    \
+      double* re, double* im, const double* twiddleCos,                     \
+      const double* twiddleSin, const double* laneCos,                      \
+      const double* laneSin, std::int32_t stride, std::int32_t m) {         \
+    lane_pass::LaneTableTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin,   \
+                                          laneCos, laneSin, stride, m);     \
+  }
+
 #define QEN_SSE2
 #define QEN_AVX2 __attribute__((target("avx2")))
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 8)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 10)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 16)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 32)
+#undef QEN_LANE_TABLE_PASS
 #define QEN_LANE_RADICES(suffix, attr, V) \
   QEN_LANE_PASSES(suffix, attr, V, 2)     \
   QEN_LANE_PASSES(suffix, attr, V, 3)     \
@@ -121,6 +136,47 @@ ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r,
     }
   }
   return ComplexTwiddlePassTable[r];
+}
+
+ComplexLaneTwiddlePass SelectComplexLaneTwiddlePass(std::int32_t r,
+                                                    FftCpuLevel level) {
+  if (level != FftCpuLevel::Avx2) return nullptr;
+  switch (r) {
+    case 8: return &TableTwiddlePass8Avx2;
+    case 10: return &TableTwiddlePass10Avx2;
+    case 16: return &TableTwiddlePass16Avx2;
+    case 32: return &TableTwiddlePass32Avx2;
+    default: return nullptr;
+  }
+}
+
+// Stages of more columns keep no lane-layout copy: their twiddles stream
+// from memory, and the copy would cost plan time and memory.
+constexpr std::int64_t kLaneTwiddleMaxColumns = 8192;
+
+std::int64_t LaneTwiddleCount(std::int32_t p, std::int64_t m) {
+  if (m < 4 || m > kLaneTwiddleMaxColumns) return 0;
+  return (m / 4) * 4 * (p - 1);
+}
+
+void FillLaneTwiddles(const double* twiddles, std::int32_t p, std::int64_t m,
+                      double* lane) {
+  using lane_pass::ColumnOfLane;
+  using lane_pass::Layout;
+  constexpr int kOrder[4] = {
+      ColumnOfLane<Lane4, Layout::Pairs>(0),
+      ColumnOfLane<Lane4, Layout::Pairs>(1),
+      ColumnOfLane<Lane4, Layout::Pairs>(2),
+      ColumnOfLane<Lane4, Layout::Pairs>(3)};
+  const std::int64_t rows = p - 1;
+  for (std::int64_t j0 = 0; j0 + 4 <= m; j0 += 4) {
+    for (std::int64_t k = 0; k < rows; ++k) {
+      for (int l = 0; l < 4; ++l) {
+        const std::int64_t j = j0 + kOrder[l];
+        *lane++ = j == 0 ? 0.0 : twiddles[(j - 1) * rows + k];
+      }
+    }
+  }
 }
 
 ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,

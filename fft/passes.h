@@ -70,6 +70,16 @@ using ComplexTwiddlePass = void (*)(double* re, double* im,
                                     const double* twiddleSin,
                                     std::int32_t stride, std::int32_t m);
 
+// Complex twiddle pass that reads the stage twiddles from a second copy in
+// the lane layout of FillLaneTwiddles (laneCos, laneSin) where its lanes
+// match it; the other arguments as for ComplexTwiddlePass.
+using ComplexLaneTwiddlePass = void (*)(double* re, double* im,
+                                        const double* twiddleCos,
+                                        const double* twiddleSin,
+                                        const double* laneCos,
+                                        const double* laneSin,
+                                        std::int32_t stride, std::int32_t m);
+
 extern const RealFirstPass RealFirstPassTable[kFftPassTableSize];
 extern const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize];
 extern const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize];
@@ -94,6 +104,19 @@ ComplexTwiddlePass SelectComplexTwiddlePass(std::int32_t r, FftCpuLevel level);
 // level and for radices without a multi-column form.
 ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
                                                     FftCpuLevel level);
+// The lane-layout form of the twiddle pass of radix r at the level; null
+// where there is none.
+ComplexLaneTwiddlePass SelectComplexLaneTwiddlePass(std::int32_t r,
+                                                    FftCpuLevel level);
+// The number of values of one lane-layout copy of the stage twiddles of
+// radix p over m columns; 0 where the stage keeps none.
+std::int64_t LaneTwiddleCount(std::int32_t p, std::int64_t m);
+// The lane-layout copy of one stage twiddle table (cos or sin, (m-1)(p-1)
+// values): for each block of four columns 4b .. 4b+3, the p-1 rows in turn,
+// each as the four values of the block's columns in the lane order of
+// interleaved data; column 0 takes 0.
+void FillLaneTwiddles(const double* twiddles, std::int32_t p, std::int64_t m,
+                      double* lane);
 // The real passes of codelet radix r likewise (multi-column forms for the
 // radices 2, 3, 4, 5, 8, 10, 16 and 32).
 RealFirstPass SelectRealFirstPass(std::int32_t r, FftCpuLevel level);

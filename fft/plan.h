@@ -39,6 +39,11 @@ struct FftFactorData {
   double* raderKernelIm;
   std::int32_t* raderInversePowers;  // RaderPrime: [0] = 0, [j] = g^(p-j)
   std::int32_t* raderPowers;         // RaderPrime: [0] = 0, [j] = g^(j-1)
+  // Where the factor's complexLaneTwiddlePass is set and the stage keeps
+  // them: the twiddles in lane layout (FillLaneTwiddles), stored after the
+  // (m-1)(p-1) values of twiddleCos and twiddleSin (not owned apart).
+  const double* laneTwiddleCos;
+  const double* laneTwiddleSin;
 };
 
 }  // namespace qen
@@ -62,6 +67,9 @@ struct FftPlan {
   qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
   // The grouped form of complexFirstPass where the level has one, else null.
   qen::ComplexFirstPassGroups complexFirstPassGroups[qen::kFftMaxFactors];
+  // The lane-layout form of complexTwiddlePass where the level has one,
+  // else null.
+  qen::ComplexLaneTwiddlePass complexLaneTwiddlePass[qen::kFftMaxFactors];
   FftPlan* prev;  // the next newer plan of the cache
   FftPlan* next;  // the next older plan of the cache (null at the tail)
 };

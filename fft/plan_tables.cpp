@@ -372,6 +372,7 @@ void AssignPassEntries(FftPlan* plan) {
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
+    plan->complexLaneTwiddlePass[i] = SelectComplexLaneTwiddlePass(r, level);
   }
 }
 
@@ -384,8 +385,12 @@ StatusCode ComputeStageTwiddles(FftPlan* plan) {
     // (m-1)(p-1) < L: no overflow, and the byte count is formed in 64 bits.
     const std::int64_t entries = (m - 1) * (p - 1);
     FftFactorData* data = plan->factorData[i];
-    if (AllocateArray(&data->twiddleCos, entries) != kSuccess ||
-        AllocateArray(&data->twiddleSin, entries) != kSuccess) {
+    // The lane-layout copies follow the twiddles in the same arrays.
+    const std::int64_t lane = plan->complexLaneTwiddlePass[i] != nullptr
+                                  ? LaneTwiddleCount(p, m)
+                                  : 0;
+    if (AllocateArray(&data->twiddleCos, entries + lane) != kSuccess ||
+        AllocateArray(&data->twiddleSin, entries + lane) != kSuccess) {
       return kNoMemory;
     }
     if (p - 1 < kChainRows) {
@@ -397,6 +402,12 @@ StatusCode ComputeStageTwiddles(FftPlan* plan) {
       for (std::int32_t r = 0; r < count; ++r) DeferRootChain(chains[r]);
     } else {
       FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m, level);
+      if (lane > 0) {
+        FillLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + entries);
+        FillLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + entries);
+        data->laneTwiddleCos = data->twiddleCos + entries;
+        data->laneTwiddleSin = data->twiddleSin + entries;
+      }
     }
     L = m;
   }

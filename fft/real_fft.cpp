@@ -121,13 +121,19 @@ void RunScatterFirstPass(const FftPlan* plan, const double* in, double* out,
   constexpr std::int64_t kChunk = 256;
   std::ptrdiff_t blocks[kChunk];
   std::int64_t position = 0;
+  const std::int64_t factor0 = plan->factors[0];
+  const std::ptrdiff_t blockStep = r * out_stride;
   for (std::int64_t u0 = 0; u0 < columns; u0 += kChunk) {
     const std::int64_t count =
         columns - u0 < kChunk ? columns - u0 : kChunk;
     for (std::int64_t c = 0; c < count; ++c) {
-      blocks[c] = position * r * out_stride;
+      blocks[c] = position * blockStep;
       // The next column: add one to the digits, r_0 first.
-      for (std::int32_t i = 0; i < last; ++i) {
+      position += weight[0];
+      if (++digit[0] < factor0) continue;
+      digit[0] = 0;
+      position -= factor0 * weight[0];
+      for (std::int32_t i = 1; i < last; ++i) {
         position += weight[i];
         if (++digit[i] < plan->factors[i]) break;
         digit[i] = 0;

@@ -246,7 +246,7 @@ QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
 // every cache line of the data once, where blocks straight in the data
 // would come back to lines that rows far apart in the same cache set have
 // pushed out.  Returns the first pair not done.
-inline constexpr int kBufferedPairs = 64;
+inline constexpr int kBufferedPairs = 32;
 
 template <int R, typename V>
 QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
@@ -528,20 +528,6 @@ QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedColumnsBody(
   std::ptrdiff_t rows[W];
   std::ptrdiff_t u = 0;
   for (; u + C <= count; u += C) {
-    // The lines of the next chunk, its samples and its blocks (which lie
-    // far apart, where no hardware prefetcher finds them), are asked for
-    // while this one runs.
-    if (u + 2 * C <= count) {
-      for (int j = 0; j < R; ++j) {
-        for (int i = 0; i < C; i += 8) {
-          __builtin_prefetch(in + u + C + i + j * step, 0, 3);
-        }
-      }
-      for (int i = 0; i < C; ++i) {
-        const double* b = out + block(u + C + i);
-        for (int k = 0; k < R; k += 8) __builtin_prefetch(b + k, 1, 3);
-      }
-    }
     for (int j = 0; j < R; ++j) {
       for (int i = 0; i < C; i += W) {
         real_lanes::Store<V, true>(

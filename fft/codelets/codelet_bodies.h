@@ -43,17 +43,40 @@ QEN_BODY_INLINE void Dft3(const V* xr, const V* xi, V* yr, V* yi) {
   yi[2] = ti + dr;
 }
 
+// Item j of arrays read S apart, for the bodies that take their items
+// through an accessor in(j, &re, &im).
+template <int S, typename V>
+struct StridedItems {
+  const V* re;
+  const V* im;
+  QEN_BODY_INLINE void operator()(int j, V* r, V* i) const {
+    *r = re[j * S];
+    *i = im[j * S];
+  }
+};
+
+// Items a and b of in(j, &re, &im): s = x_a + x_b, d = x_a - x_b.
+template <typename V, typename In>
+QEN_BODY_INLINE void SumAndDifference(const In& in, int a, int b, V* sr, V* si,
+                                      V* dr, V* di) {
+  V ar, ai, br, bi;
+  in(a, &ar, &ai);
+  in(b, &br, &bi);
+  *sr = ar + br;
+  *si = ai + bi;
+  *dr = ar - br;
+  *di = ai - bi;
+}
+
 // Four-point transform: P = p0 + p2, Q = p0 - p2, U = p1 + p3, V = p1 - p3;
 // Y0 = P + U, Y2 = P - U, Y1 = Q - iV, Y3 = Q + iV.  Every input is read
-// before the first output is written, so y may be x.  The bodies of radix
-// 4 to 32 read input item j at x[j S], so that a larger body can hand them
-// its even or odd items without copying.
-template <int S = 1, typename V>
-QEN_BODY_INLINE void Dft4(const V* xr, const V* xi, V* yr, V* yi) {
-  const V pr = xr[0] + xr[2 * S], pi = xi[0] + xi[2 * S];
-  const V qr = xr[0] - xr[2 * S], qi = xi[0] - xi[2 * S];
-  const V ur = xr[S] + xr[3 * S], ui = xi[S] + xi[3 * S];
-  const V vr = xr[S] - xr[3 * S], vi = xi[S] - xi[3 * S];
+// before the first output is written, so y may be x.  Item j comes from
+// in(j, &re, &im).
+template <typename V, typename In>
+QEN_BODY_INLINE void Dft4From(const In& in, V* yr, V* yi) {
+  V pr, pi, qr, qi, ur, ui, vr, vi;
+  SumAndDifference(in, 0, 2, &pr, &pi, &qr, &qi);
+  SumAndDifference(in, 1, 3, &ur, &ui, &vr, &vi);
   yr[0] = pr + ur;
   yi[0] = pi + ui;
   yr[2] = pr - ur;
@@ -64,20 +87,27 @@ QEN_BODY_INLINE void Dft4(const V* xr, const V* xi, V* yr, V* yi) {
   yi[3] = qi + vr;
 }
 
-// Eight-point transform by radix-2 butterflies (decimation in frequency);
-// 4 multiplications by h = sqrt(1/2).
+// The bodies of radix 4 to 32 read input item j at x[j S], so that a larger
+// body can hand them its even or odd items without copying.
 template <int S = 1, typename V>
-QEN_BODY_INLINE void Dft8(const V* xr, const V* xi, V* yr, V* yi, double h) {
+QEN_BODY_INLINE void Dft4(const V* xr, const V* xi, V* yr, V* yi) {
+  Dft4From<V>(StridedItems<S, V>{xr, xi}, yr, yi);
+}
+
+// Eight-point transform by radix-2 butterflies (decimation in frequency);
+// 4 multiplications by h = sqrt(1/2).  Item j comes from in(j, &re, &im);
+// items j and j+4 are read together, where their sum and difference are
+// formed.
+template <typename V, typename In>
+QEN_BODY_INLINE void Dft8From(const In& in, V* yr, V* yi, double h) {
   // s_j = x_j + x_(j+4) feed the even bins, d_j = (x_j - x_(j+4)) w^j
   // (w = exp(-i pi/4)) the odd bins.
-  const V s0r = xr[0] + xr[4 * S], s0i = xi[0] + xi[4 * S];
-  const V s1r = xr[1 * S] + xr[5 * S], s1i = xi[1 * S] + xi[5 * S];
-  const V s2r = xr[2 * S] + xr[6 * S], s2i = xi[2 * S] + xi[6 * S];
-  const V s3r = xr[3 * S] + xr[7 * S], s3i = xi[3 * S] + xi[7 * S];
-  const V d0r = xr[0] - xr[4 * S], d0i = xi[0] - xi[4 * S];
-  const V e1r = xr[1 * S] - xr[5 * S], e1i = xi[1 * S] - xi[5 * S];
-  const V e2r = xr[2 * S] - xr[6 * S], e2i = xi[2 * S] - xi[6 * S];
-  const V e3r = xr[3 * S] - xr[7 * S], e3i = xi[3 * S] - xi[7 * S];
+  V s0r, s0i, d0r, d0i, s1r, s1i, e1r, e1i;
+  V s2r, s2i, e2r, e2i, s3r, s3i, e3r, e3i;
+  SumAndDifference(in, 0, 4, &s0r, &s0i, &d0r, &d0i);
+  SumAndDifference(in, 2, 6, &s2r, &s2i, &e2r, &e2i);
+  SumAndDifference(in, 1, 5, &s1r, &s1i, &e1r, &e1i);
+  SumAndDifference(in, 3, 7, &s3r, &s3i, &e3r, &e3i);
   // w = sqrt(1/2) (1 - i): (a + ib) w = sqrt(1/2) ((a + b) + i (b - a)).
   const V d1r = h * (e1r + e1i), d1i = h * (e1i - e1r);
   // -i (a + ib) = b - ia.
@@ -110,6 +140,11 @@ QEN_BODY_INLINE void Dft8(const V* xr, const V* xi, V* yr, V* yi, double h) {
   yi[7] = Qi + Vr;
 }
 
+template <int S = 1, typename V>
+QEN_BODY_INLINE void Dft8(const V* xr, const V* xi, V* yr, V* yi, double h) {
+  Dft8From<V>(StridedItems<S, V>{xr, xi}, yr, yi, h);
+}
+
 // (a + ib) exp(-i theta) with three multiplications, given c = cos theta,
 // c + s and c - s (s = sin theta): t = c (a + b), real part t - (c - s) b,
 // imaginary part t - (c + s) a.
@@ -122,84 +157,152 @@ QEN_BODY_INLINE void Rotate3(const V& a, const V& b, double c,
   *im = t - c_plus_s * a;
 }
 
-// Sixteen-point transform by split radix: X_k = E_k + W^k O1_k + W^3k O3_k
-// with W = exp(-2 pi i/16), E the 8-point transform of the even samples,
-// O1 and O3 the 4-point transforms of x_(4m+1) and x_(4m+3).
-template <int S = 1, typename V>
-QEN_BODY_INLINE void Dft16(const V* xr, const V* xi, V* yr, V* yi) {
+#define QEN_BODY_LAMBDA __attribute__((always_inline))
+
+// The parts of the sixteen-point transform by split radix,
+// X_k = E_k + W^k O1_k + W^3k O3_k with W = exp(-2 pi i/16): E, the 8-point
+// transform of the even samples, U_m = W^m O1_m and V_m = W^3m O3_m
+// (m = 0 .. 3) from the 4-point transforms O1 and O3 of x_(4m+1) and
+// x_(4m+3); for m = 3 the parts hold -V_3 (W^9 = -W^1).
+template <typename V>
+struct Dft16Parts {
+  V er[8], ei[8];
+  V ur[4], ui[4];
+  V vr[4], vi[4];
+};
+
+// The parts of the sixteen-point transform of the items in(j, &re, &im).
+template <typename V, typename In>
+QEN_BODY_INLINE void Dft16PartsFrom(const In& in, Dft16Parts<V>* p) {
   const auto& k = kRadix16Constants;
-  V Er[8], Ei[8];
-  Dft8<2 * S>(xr, xi, Er, Ei, k[0]);
+  Dft8From<V>([&](int j, V* r, V* i) QEN_BODY_LAMBDA { in(2 * j, r, i); },
+              p->er, p->ei, k[0]);
   V Or[8], Oi[8];
-  Dft4<4 * S>(xr + S, xi + S, Or, Oi);
-  Dft4<4 * S>(xr + 3 * S, xi + 3 * S, Or + 4, Oi + 4);
-  // U_k = W^k O1_k, V_k = W^3k O3_k.
-  V ur[4], ui[4], vr[4], vi[4];
-  ur[0] = Or[0];
-  ui[0] = Oi[0];
-  vr[0] = Or[4];
-  vi[0] = Oi[4];
+  Dft4From<V>([&](int j, V* r, V* i) QEN_BODY_LAMBDA { in(4 * j + 1, r, i); },
+              Or, Oi);
+  Dft4From<V>([&](int j, V* r, V* i) QEN_BODY_LAMBDA { in(4 * j + 3, r, i); },
+              Or + 4, Oi + 4);
+  p->ur[0] = Or[0];
+  p->ui[0] = Oi[0];
+  p->vr[0] = Or[4];
+  p->vi[0] = Oi[4];
   // W^1: theta = pi/8; W^3: theta = 3 pi/8, cos = sin(pi/8),
   // cos - sin = -(cos(pi/8) - sin(pi/8)).
-  Rotate3(Or[1], Oi[1], k[1], k[3], k[4], &ur[1], &ui[1]);
-  Rotate3(Or[5], Oi[5], k[2], k[3], k[5], &vr[1], &vi[1]);
+  Rotate3(Or[1], Oi[1], k[1], k[3], k[4], &p->ur[1], &p->ui[1]);
+  Rotate3(Or[5], Oi[5], k[2], k[3], k[5], &p->vr[1], &p->vi[1]);
   // W^2 = sqrt(1/2) (1 - i), W^6 = sqrt(1/2) (-1 - i).
-  ur[2] = k[0] * (Or[2] + Oi[2]);
-  ui[2] = k[0] * (Oi[2] - Or[2]);
-  vr[2] = k[0] * (Oi[6] - Or[6]);
-  vi[2] = -(k[0] * (Or[6] + Oi[6]));
-  // W^3 for O1_3; W^9 = -W^1 for O3_3 (the sign is taken below).
-  Rotate3(Or[3], Oi[3], k[2], k[3], k[5], &ur[3], &ui[3]);
-  V nr3, ni3;
-  Rotate3(Or[7], Oi[7], k[1], k[3], k[4], &nr3, &ni3);
-  for (int m = 0; m < 4; ++m) {
-    V sr, si, dr, di;  // U + V and U - V
-    if (m == 3) {
-      sr = ur[3] - nr3;
-      si = ui[3] - ni3;
-      dr = ur[3] + nr3;
-      di = ui[3] + ni3;
-    } else {
-      sr = ur[m] + vr[m];
-      si = ui[m] + vi[m];
-      dr = ur[m] - vr[m];
-      di = ui[m] - vi[m];
-    }
-    // X_k = E_k + S, X_(k+8) = E_k - S, X_(k+4) = E_(k+4) - iD,
-    // X_(k+12) = E_(k+4) + iD.
-    yr[m] = Er[m] + sr;
-    yi[m] = Ei[m] + si;
-    yr[m + 8] = Er[m] - sr;
-    yi[m + 8] = Ei[m] - si;
-    yr[m + 4] = Er[m + 4] + di;
-    yi[m + 4] = Ei[m + 4] - dr;
-    yr[m + 12] = Er[m + 4] - di;
-    yi[m + 12] = Ei[m + 4] + dr;
+  p->ur[2] = k[0] * (Or[2] + Oi[2]);
+  p->ui[2] = k[0] * (Oi[2] - Or[2]);
+  p->vr[2] = k[0] * (Oi[6] - Or[6]);
+  p->vi[2] = -(k[0] * (Or[6] + Oi[6]));
+  // W^3 for O1_3; W^9 = -W^1 for O3_3 (the sign is taken in the sums).
+  Rotate3(Or[3], Oi[3], k[2], k[3], k[5], &p->ur[3], &p->ui[3]);
+  Rotate3(Or[7], Oi[7], k[1], k[3], k[4], &p->vr[3], &p->vi[3]);
+}
+
+// U_m + V_m and U_m - V_m of the parts (m = 0 .. 3).
+template <typename V>
+struct Dft16Sums {
+  V sr, si, dr, di;
+};
+template <typename V>
+QEN_BODY_INLINE Dft16Sums<V> Dft16SumsOf(const Dft16Parts<V>& p, int m) {
+  if (m == 3) {
+    return {p.ur[3] - p.vr[3], p.ui[3] - p.vi[3], p.ur[3] + p.vr[3],
+            p.ui[3] + p.vi[3]};
+  }
+  return {p.ur[m] + p.vr[m], p.ui[m] + p.vi[m], p.ur[m] - p.vr[m],
+          p.ui[m] - p.vi[m]};
+}
+
+// Bin m + 4q (q = 0 .. 3) of the sixteen-point transform from its parts and
+// the sums of m: X_m = E_m + S, X_(m+8) = E_m - S, X_(m+4) = E_(m+4) - iD,
+// X_(m+12) = E_(m+4) + iD.
+template <typename V>
+QEN_BODY_INLINE void Dft16Bin(const Dft16Parts<V>& p, const Dft16Sums<V>& t,
+                              int m, int q, V* re, V* im) {
+  if (q == 0) {
+    *re = p.er[m] + t.sr;
+    *im = p.ei[m] + t.si;
+  } else if (q == 2) {
+    *re = p.er[m] - t.sr;
+    *im = p.ei[m] - t.si;
+  } else if (q == 1) {
+    *re = p.er[m + 4] + t.di;
+    *im = p.ei[m + 4] - t.dr;
+  } else {
+    *re = p.er[m + 4] - t.di;
+    *im = p.ei[m + 4] + t.dr;
   }
 }
 
-// Thirty-two-point transform: E and O, the 16-point transforms of the even
-// and the odd samples; then X_k = E_k + t, X_(k+16) = E_k - t with
-// t = exp(-2 pi i k/32) O_k.
+// Sixteen-point transform by split radix (see Dft16Parts).
+template <int S = 1, typename V>
+QEN_BODY_INLINE void Dft16(const V* xr, const V* xi, V* yr, V* yi) {
+  Dft16Parts<V> p;
+  Dft16PartsFrom<V>(StridedItems<S, V>{xr, xi}, &p);
+#pragma GCC unroll 4
+  for (int m = 0; m < 4; ++m) {
+    const Dft16Sums<V> t = Dft16SumsOf(p, m);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      Dft16Bin(p, t, m, q, &yr[m + 4 * q], &yi[m + 4 * q]);
+    }
+  }
+}
+
+// Bins k and k+16 of the thirty-two-point transform from bin k of the
+// 16-point transforms of the even samples, E_k, and of the odd samples,
+// O_k: X_k = E_k + t, X_(k+16) = E_k - t with t = exp(-2 pi i k/32) O_k
+// (t = O_0 for k = 0); handed to out(k, re, im).
+template <typename V, typename Out>
+QEN_BODY_INLINE void Dft32Pair(int k, const V& er, const V& ei,
+                               const V& o_re, const V& o_im, const Out& out) {
+  if (k == 0) {
+    out(0, er + o_re, ei + o_im);
+    out(16, er - o_re, ei - o_im);
+    return;
+  }
+  const double c = kRadix32Cos[k - 1], s = kRadix32MinusSin[k - 1];
+  const V t_re = c * o_re - s * o_im;
+  const V t_im = s * o_re + c * o_im;
+  out(k, er + t_re, ei + t_im);
+  out(k + 16, er - t_re, ei - t_im);
+}
+
+// Thirty-two-point transform of the items in(j, &re, &im), bin k handed to
+// out(k, re, im) (see Dft32Pair).  The parts of both 16-point halves come
+// first; then the bins of both halves are formed four at a time
+// (k = m, m+4, m+8, m+12) and combined at once, so that no half's bins
+// wait in memory.
+template <typename V, typename In, typename Out>
+QEN_BODY_INLINE void Dft32From(const In& in, const Out& out) {
+  Dft16Parts<V> e, o;
+  Dft16PartsFrom<V>([&](int j, V* r, V* i) QEN_BODY_LAMBDA { in(2 * j, r, i); },
+                    &e);
+  Dft16PartsFrom<V>(
+      [&](int j, V* r, V* i) QEN_BODY_LAMBDA { in(2 * j + 1, r, i); }, &o);
+#pragma GCC unroll 4
+  for (int m = 0; m < 4; ++m) {
+    const Dft16Sums<V> te = Dft16SumsOf(e, m);
+    const Dft16Sums<V> to = Dft16SumsOf(o, m);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      V er, ei, o_re, o_im;
+      Dft16Bin(e, te, m, q, &er, &ei);
+      Dft16Bin(o, to, m, q, &o_re, &o_im);
+      Dft32Pair(m + 4 * q, er, ei, o_re, o_im, out);
+    }
+  }
+}
+
 template <int S = 1, typename V>
 QEN_BODY_INLINE void Dft32(const V* xr, const V* xi, V* yr, V* yi) {
-  V wr[32], wi[32];
-  Dft16<2 * S>(xr, xi, wr, wi);
-  Dft16<2 * S>(xr + S, xi + S, wr + 16, wi + 16);
-  yr[0] = wr[0] + wr[16];
-  yi[0] = wi[0] + wi[16];
-  yr[16] = wr[0] - wr[16];
-  yi[16] = wi[0] - wi[16];
-  for (int k = 1; k < 16; ++k) {
-    const double c = kRadix32Cos[k - 1], s = kRadix32MinusSin[k - 1];
-    const V o_re = wr[16 + k], o_im = wi[16 + k];
-    const V t_re = c * o_re - s * o_im;
-    const V t_im = s * o_re + c * o_im;
-    yr[k] = wr[k] + t_re;
-    yi[k] = wi[k] + t_im;
-    yr[k + 16] = wr[k] - t_re;
-    yi[k + 16] = wi[k] - t_im;
-  }
+  Dft32From<V>(StridedItems<S, V>{xr, xi},
+               [&](int k, const V& re, const V& im) QEN_BODY_LAMBDA {
+                 yr[k] = re;
+                 yi[k] = im;
+               });
 }
 
 // Five-point transform of items 0..4 of (xr, xi) into (yr, yi), the steps
@@ -283,5 +386,6 @@ QEN_BODY_INLINE void Dft(const V* xr, const V* xi, V* yr, V* yi) {
 }
 
 #undef QEN_BODY_INLINE
+#undef QEN_BODY_LAMBDA
 
 }  // namespace qen::codelet_body

@@ -90,6 +90,45 @@ TEST(LanePassTest, TwiddlePassesMatchScalarBits) {
   }
 }
 
+TEST(LanePassTest, LaneTableTwiddlePassesMatchScalarBits) {
+  UnitRandom random(15);
+  EXPECT_EQ(SelectComplexLaneTwiddlePass(32, FftCpuLevel::Scalar), nullptr);
+  EXPECT_EQ(SelectComplexLaneTwiddlePass(32, FftCpuLevel::Sse2), nullptr);
+  EXPECT_EQ(SelectComplexLaneTwiddlePass(7, FftCpuLevel::Avx2), nullptr);
+  EXPECT_EQ(LaneTwiddleCount(32, 3), 0);
+  EXPECT_EQ(LaneTwiddleCount(32, 7), 4 * 31);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kLaneRadices) {
+      const ComplexLaneTwiddlePass fast = SelectComplexLaneTwiddlePass(r, level);
+      if (fast == nullptr) continue;
+      const ComplexTwiddlePass scalar = ComplexTwiddlePassTable[r];
+      for (std::int32_t m : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 32, 35}) {
+        for (const LayoutCase& layout : kLayouts) {
+          const int twiddles = (m - 1) * (r - 1);
+          const std::vector<double> c = random.Vector(twiddles);
+          const std::vector<double> s = random.Vector(twiddles);
+          // Exactly the lane tables (or none), so that reading past them
+          // shows under ASan.
+          const std::int64_t count = LaneTwiddleCount(r, m);
+          std::vector<double> laneCos(count), laneSin(count);
+          if (count > 0) {
+            FillLaneTwiddles(c.data(), r, m, laneCos.data());
+            FillLaneTwiddles(s.data(), r, m, laneSin.data());
+          }
+          ComplexArrays want(layout.interleaved, layout.stride, r * m, &random);
+          ComplexArrays got = want;
+          scalar(want.Re(), want.Im(), c.data(), s.data(), layout.stride, m);
+          fast(got.Re(), got.Im(), c.data(), s.data(),
+               count > 0 ? laneCos.data() : nullptr,
+               count > 0 ? laneSin.data() : nullptr, layout.stride, m);
+          EXPECT_TRUE(want == got) << LevelName(level) << " radix " << r
+                                   << " m " << m << " " << LayoutName(layout);
+        }
+      }
+    }
+  }
+}
+
 TEST(LanePassTest, FirstPassesMatchScalarBits) {
   UnitRandom random(12);
   for (FftCpuLevel level : VectorLevels()) {
@@ -181,6 +220,8 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level) {
         SelectComplexTwiddlePass(copy.factors[i], level);
     copy.complexFirstPassGroups[i] =
         SelectComplexFirstPassGroups(copy.factors[i], level);
+    copy.complexLaneTwiddlePass[i] =
+        SelectComplexLaneTwiddlePass(copy.factors[i], level);
   }
   return copy;
 }

@@ -35,10 +35,12 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
       // (m-1)/2 column pairs: none, fewer than, as many as and more than
       // the lanes, with tails of every size; odd and even m; and rows long
       // enough for the passes that copy chunks of pairs out, with and
-      // without pairs left over after the chunks.
+      // without pairs left over after the chunks, one chunk or several.
+      // Powers of two end in a block of pairs and the middle column.
       std::vector<std::int32_t> columns;
       for (std::int32_t m = 1; m <= 21; ++m) columns.push_back(m);
-      for (std::int32_t m : {256, 257, 258, 290, 291, 299, 384}) {
+      for (std::int32_t m : {24, 32, 64, 256, 257, 258, 290, 291, 299, 384,
+                             520}) {
         columns.push_back(m);
       }
       for (std::int32_t m : columns) {
