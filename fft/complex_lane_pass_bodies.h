@@ -432,13 +432,17 @@ QEN_LANE_INLINE void LaneGroupFirstPass(
   const std::ptrdiff_t os = out_stride;
   const bool pairs = in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 &&
                      os >= 2 && group_in_step >= 2;
-  if (pairs && os == 2 && group_in_step == 2) {
-    // Adjacent groups and output values: the steps constants in the
-    // inlined body (the stride between a group's inputs stays a variable).
-    GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
-                                               is, 2, howmany, groups, 2,
-                                               group_out);
-    return;
+  if constexpr (kLanes<V> == 4 && (R == 10 || R == 32)) {
+    if (pairs && os == 2 && group_in_step == 2) {
+      // Adjacent groups and output values (the four-lane passes of the
+      // radices that run the long transforms): the steps constants in the
+      // inlined body (the stride between a group's inputs stays a
+      // variable).
+      GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re,
+                                                 out_im, is, 2, howmany,
+                                                 groups, 2, group_out);
+      return;
+    }
   }
   if (pairs) {
     GroupFirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
@@ -620,8 +624,8 @@ QEN_LANE_INLINE void TableTwiddleBlock(double* re, double* im,
 
 // The columns W at a time (the first block with column 0 in it), then two
 // at a time when W is 4, then one at a time.  With lane-layout twiddles
-// (laneCos not null) the blocks of W take theirs from there.
-template <int R, typename V, Layout L>
+// (kTable: laneCos and laneSin) the blocks of W take theirs from there.
+template <int R, typename V, Layout L, bool kTable = false>
 QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
                                     const double* twiddleCos,
                                     const double* twiddleSin, std::ptrdiff_t s,
@@ -631,13 +635,15 @@ QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
   constexpr int W = kLanes<V>;
   const std::ptrdiff_t d = s * m;
   std::ptrdiff_t j = 0;
-  if constexpr (W > 1) {
-    if (m >= W && laneCos != nullptr) {
+  if constexpr (W > 1 && kTable) {
+    if (m >= W) {
       TableTwiddleBlock<R, V, L, true>(re, im, laneCos, laneSin, s, d, 0);
       for (j = W; j + W <= m; j += W) {
         TableTwiddleBlock<R, V, L>(re, im, laneCos, laneSin, s, d, j);
       }
-    } else if (m >= W) {
+    }
+  } else if constexpr (W > 1) {
+    if (m >= W) {
       TwiddleBlock<R, V, L, true>(re, im, twiddleCos, twiddleSin, s, d, m, 0);
       for (j = W; j + W <= m; j += W) {
         TwiddleBlock<R, V, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
@@ -691,29 +697,31 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
 }
 
 // The twiddle pass with lane-layout twiddles, laid out for four lanes of
-// interleaved data: used where V has four lanes and the data are
-// interleaved, otherwise the pass above.
+// interleaved data, where V has four lanes, the data are interleaved and
+// the tables are there; false (nothing done) otherwise, for the caller to
+// run the pass above.
 template <int R, typename V>
-QEN_LANE_INLINE void LaneTableTwiddlePass(
+QEN_LANE_INLINE bool LaneTableTwiddlePass(
     double* re, double* im, const double* twiddleCos, const double* twiddleSin,
     const double* laneCos, const double* laneSin, std::int32_t stride,
     std::int32_t m) {
   const std::ptrdiff_t s = stride;
   if constexpr (kLanes<V> == 4) {
-    if (im == re + 1 && s == 2) {
-      // Adjacent complex values: the stride a constant in the inlined
-      // body, so that its loads and stores take no branches.
-      TwiddleColumns<R, V, Layout::Pairs>(re, im, twiddleCos, twiddleSin, 2,
-                                          m, laneCos, laneSin);
-      return;
+    if (laneCos == nullptr || im != re + 1 || s < 2) return false;
+    if constexpr (R != 8) {
+      if (s == 2) {
+        // Adjacent complex values: the stride a constant in the inlined
+        // body, so that its loads and stores take no branches.
+        TwiddleColumns<R, V, Layout::Pairs, true>(
+            re, im, twiddleCos, twiddleSin, 2, m, laneCos, laneSin);
+        return true;
+      }
     }
-    if (im == re + 1 && s >= 2) {
-      TwiddleColumns<R, V, Layout::Pairs>(re, im, twiddleCos, twiddleSin, s,
-                                          m, laneCos, laneSin);
-      return;
-    }
+    TwiddleColumns<R, V, Layout::Pairs, true>(re, im, twiddleCos, twiddleSin,
+                                              s, m, laneCos, laneSin);
+    return true;
   }
-  LaneTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin, stride, m);
+  return false;
 }
 
 #undef QEN_LANE_INLINE

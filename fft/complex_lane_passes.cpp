@@ -37,23 +37,22 @@ using lane_pass::LaneGroupFirstPass;
                              out_stride, howmany, groups, in_step, out_at);  \
   }
 
-// The twiddle passes with lane-layout twiddles (four lanes only).
+// The twiddle passes with lane-layout twiddles (four lanes only), the
+// plain pass where the tables do not fit the data.
 #define QEN_LANE_TABLE_PASS(suffix, attr, V, R)                             \
   attr void TableTwiddlePass##R##suffix(                                    \
       double* re, double* im, const double* twiddleCos,                     \
       const double* twiddleSin, const double* laneCos,                      \
       const double* laneSin, std::int32_t stride, std::int32_t m) {         \
-    lane_pass::LaneTableTwiddlePass<R, V>(re, im, twiddleCos, twiddleSin,   \
-                                          laneCos, laneSin, stride, m);     \
+    if (!lane_pass::LaneTableTwiddlePass<R, V>(re, im, twiddleCos,          \
+                                               twiddleSin, laneCos, laneSin, \
+                                               stride, m)) {                \
+      TwiddlePass##R##suffix(re, im, twiddleCos, twiddleSin, stride, m);    \
+    }                                                                       \
   }
 
 #define QEN_SSE2
 #define QEN_AVX2 __attribute__((target("avx2")))
-QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 8)
-QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 10)
-QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 16)
-QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 32)
-#undef QEN_LANE_TABLE_PASS
 #define QEN_LANE_RADICES(suffix, attr, V) \
   QEN_LANE_PASSES(suffix, attr, V, 2)     \
   QEN_LANE_PASSES(suffix, attr, V, 3)     \
@@ -65,6 +64,11 @@ QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 32)
   QEN_LANE_PASSES(suffix, attr, V, 32)
 QEN_LANE_RADICES(Sse2, QEN_SSE2, Lane2)
 QEN_LANE_RADICES(Avx2, QEN_AVX2, Lane4)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 8)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 10)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 16)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 32)
+#undef QEN_LANE_TABLE_PASS
 #undef QEN_LANE_RADICES
 #undef QEN_LANE_PASSES
 

@@ -60,6 +60,12 @@ mpmath.mp.dps = 60
 
 PRIMES = [11, 13, 17, 19, 29, 31, 37, 41, 43]
 
+# Radices whose bodies keep the order of their program (items, sums and
+# differences, the program of the real parts, that of the imaginary parts,
+# the bins) instead of the order of schedule(): in that order the passes
+# of radix 43 compile in three quarters of the time.
+UNSCHEDULED = {43}
+
 # Constant multiplications per real part: (cosine half including K0, sine
 # half).
 EXPECTED_COUNTS = {
@@ -1079,10 +1085,12 @@ def emit_complex_body(form):
         'QEN_PRIME_BODY_INLINE void Dft%d(In xr, In xi, Out yr, Out yi) {' % r,
         '  using V = ValueOf<In>;',
         '  const auto& k = kRadix%dConstants;' % r]
-    stmts = []
-    for suffix in 'ri':
-        stmts += input_statements(form, suffix, 'x' + suffix)
-        stmts += program_statements(form.prog, suffix)
+    loads = [input_statements(form, suffix, 'x' + suffix) for suffix in 'ri']
+    programs = [program_statements(form.prog, suffix) for suffix in 'ri']
+    if r in UNSCHEDULED:
+        stmts = [st for pair in zip(*loads) for st in pair] + sum(programs, [])
+    else:
+        stmts = loads[0] + programs[0] + loads[1] + programs[1]
 
     def store(target, terms, text):
         names = [v[0] + suffix for _, v, suffix in terms if v is not None]
@@ -1094,7 +1102,8 @@ def emit_complex_body(form):
     for k_out, re_terms, im_terms in complex_outputs(form):
         store('yr[%d]' % k_out, re_terms, render_sum(re_terms))
         store('yi[%d]' % k_out, im_terms, render_sum(im_terms))
-    lines += schedule(stmts)
+    lines += (schedule(stmts) if r not in UNSCHEDULED else
+              [st[2] for st in stmts])
     lines.append('}')
     return lines
 
@@ -1116,7 +1125,8 @@ def emit_real_body(form):
     for k, v in outputs:
         stmts.append((None, [] if v is None else [v[0]],
                       '  y[%d] = %s;' % (k, render_value(v, ''))))
-    lines += schedule(stmts)
+    lines += (schedule(stmts) if r not in UNSCHEDULED else
+              [st[2] for st in stmts])
     lines.append('}')
     return lines
 
