@@ -171,6 +171,11 @@ class PlanAtLevel {
           copy->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
           copy->realFirstPass[i] = SelectRealFirstPass(r, level);
           copy->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
+          copy->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
+          copy->complexFirstPassGroups[i] =
+              SelectComplexFirstPassGroups(r, level);
+          copy->complexLaneTwiddlePass[i] =
+              SelectComplexLaneTwiddlePass(r, level);
           break;
         case FftFactorKind::RaderPrime: {
           data_.push_back(std::make_unique<FftFactorData>(*plan.factorData[i]));
