@@ -254,13 +254,18 @@ void DirectComplexDft(std::int32_t p, const double* in_re, const double* in_im,
   out_im[0] = sumIm;
 }
 
-StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
-                           const double* in_im, double* out_re, double* out_im,
-                           const FftFactorData* factor, std::int32_t in_stride,
-                           std::int32_t out_stride, double* workA,
-                           double* workB) {
+namespace {
+
+// RaderComplexDft with the gathered sequence, and later the convolution,
+// at aRe[e step] + i aIm[e step], e = 0 .. p-2.
+StatusCode RaderComplexDftOn(std::int32_t p, const double* in_re,
+                             const double* in_im, double* out_re,
+                             double* out_im, const FftFactorData* factor,
+                             std::int32_t in_stride, std::int32_t out_stride,
+                             double* aRe, double* aIm, std::int32_t step) {
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
+  const std::ptrdiff_t as = step;
   const std::int32_t N = p - 1;
   const double x0re = in_re[0];
   const double x0im = in_im[0];
@@ -270,16 +275,18 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
   // but X0 is written, so the DFT may run in place.
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t u = factor->raderInversePowers[k];
-    workA[k - 1] = in_re[u * is];
-    workB[k - 1] = in_im[u * is];
-    sumRe += workA[k - 1];
-    sumIm += workB[k - 1];
+    const double a = in_re[u * is];
+    const double b = in_im[u * is];
+    aRe[(k - 1) * as] = a;
+    aIm[(k - 1) * as] = b;
+    sumRe += a;
+    sumIm += b;
   }
   out_re[0] = sumRe;
   out_im[0] = sumIm;
   const FftPlan* sub = factor->raderPlan;
-  StatusCode status = ExecuteComplexFft(sub, workA, workB, out_re + os,
-                                        out_im + os, 1, out_stride, N);
+  StatusCode status = ExecuteComplexFft(sub, aRe, aIm, out_re + os,
+                                        out_im + os, step, out_stride, N);
   if (status != kSuccess) return kNoMemory;
   const double* kRe = factor->raderKernelRe;
   const double* kIm = factor->raderKernelIm;
@@ -293,15 +300,43 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
     *yRe = kRe[q] * re - kIm[q] * im;
     *yIm = -(re * kIm[q]) - kRe[q] * im;
   }
-  status = ExecuteComplexFft(sub, out_re + os, out_im + os, workA, workB,
-                             out_stride, 1, N);
+  status = ExecuteComplexFft(sub, out_re + os, out_im + os, aRe, aIm,
+                             out_stride, step, N);
   if (status != kSuccess) return kNoMemory;
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t t = factor->raderPowers[k];
-    out_re[t * os] = workA[k - 1] + x0re;
-    out_im[t * os] = x0im - workB[k - 1];
+    out_re[t * os] = aRe[(k - 1) * as] + x0re;
+    out_im[t * os] = x0im - aIm[(k - 1) * as];
   }
   return kSuccess;
+}
+
+// RaderComplexDft with a work block of 2 p doubles (workA and workB of it
+// one after the other): the sequence goes in as interleaved pairs where
+// they can be addressed, so each value the gather reads at random and each
+// the scatter writes meets one cache line, not two.
+StatusCode RaderComplexDftBlock(std::int32_t p, const double* in_re,
+                                const double* in_im, double* out_re,
+                                double* out_im, const FftFactorData* factor,
+                                std::int32_t in_stride,
+                                std::int32_t out_stride, double* work) {
+  if (InterleavedPairsFit(p - 1)) {
+    return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor,
+                             in_stride, out_stride, work, work + 1, 2);
+  }
+  return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
+                           out_stride, work, work + p, 1);
+}
+
+}  // namespace
+
+StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
+                           const double* in_im, double* out_re, double* out_im,
+                           const FftFactorData* factor, std::int32_t in_stride,
+                           std::int32_t out_stride, double* workA,
+                           double* workB) {
+  return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
+                           out_stride, workA, workB, 1);
 }
 
 namespace {
@@ -644,9 +679,9 @@ QEN_PRIME_INLINE StatusCode FirstBlock(
     // One column: the scalar form, whose transforms write the strided
     // output directly (faster than the contiguous spectrum here).
     if constexpr (kLanes<V> == 1) {
-      return RaderComplexDft(q, xRe, xIm, yRe, yIm, factor,
-                             static_cast<std::int32_t>(columnStride),
-                             static_cast<std::int32_t>(os), work, work + q);
+      return RaderComplexDftBlock(q, xRe, xIm, yRe, yIm, factor,
+                                  static_cast<std::int32_t>(columnStride),
+                                  static_cast<std::int32_t>(os), work);
     }
     return RaderColumns<V, P>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
                               laneOut, os, work);
@@ -786,8 +821,9 @@ StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
                     std::int32_t in_stride, std::int32_t out_stride,
                     double* workA, double* workB) {
   if constexpr (kRader) {
-    return RaderComplexDft(p, in_re, in_im, out_re, out_im, factor, in_stride,
-                           out_stride, workA, workB);
+    // workB follows the p doubles of workA in every caller.
+    return RaderComplexDftBlock(p, in_re, in_im, out_re, out_im, factor,
+                                in_stride, out_stride, workA);
   } else {
     DirectComplexDft(p, in_re, in_im, out_re, out_im, factor->rootCos,
                      factor->rootSin, in_stride, out_stride, workA, workB);
