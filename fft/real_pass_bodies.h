@@ -21,6 +21,7 @@
 namespace qen::real_pass {
 
 #define QEN_REAL_PASS_INLINE inline __attribute__((always_inline))
+#define QEN_REAL_PASS_INLINE_LAMBDA __attribute__((always_inline))
 
 using real_lanes::kLanes;
 
@@ -99,23 +100,29 @@ QEN_REAL_PASS_INLINE void PairButterfly(const V* br, const V* bi, V* yJ,
 // The rows of the W pair columns of a block, straight in the pass's data:
 // column j0 + l in lane l of J(k), column m - j0 - l in lane l of M(k)
 // (reversed loads and stores for kUnit).
-template <typename V, bool kUnit>
+// A nonzero kD fixes the row distance d at compile time, so that every row
+// is a constant offset from the two column pointers (a distance held in a
+// register leaves the compiler 2R row addresses to keep).
+template <typename V, bool kUnit, std::ptrdiff_t kD = 0>
 struct DataRows {
   double* columnJ;  // column j0
   double* columnM;  // column m - j0
   std::ptrdiff_t s;
   std::ptrdiff_t d;
+  QEN_REAL_PASS_INLINE std::ptrdiff_t Row(int k) const {
+    return k * (kD != 0 ? kD : d);
+  }
   QEN_REAL_PASS_INLINE V J(int k) const {
-    return real_lanes::Load<V, kUnit>(columnJ + k * d, s);
+    return real_lanes::Load<V, kUnit>(columnJ + Row(k), s);
   }
   QEN_REAL_PASS_INLINE V M(int k) const {
-    return real_lanes::LoadDown<V, kUnit>(columnM + k * d, s);
+    return real_lanes::LoadDown<V, kUnit>(columnM + Row(k), s);
   }
   QEN_REAL_PASS_INLINE void SetJ(int k, const V& v) const {
-    real_lanes::Store<V, kUnit>(columnJ + k * d, s, v);
+    real_lanes::Store<V, kUnit>(columnJ + Row(k), s, v);
   }
   QEN_REAL_PASS_INLINE void SetM(int k, const V& v) const {
-    real_lanes::StoreDown<V, kUnit>(columnM + k * d, s, v);
+    real_lanes::StoreDown<V, kUnit>(columnM + Row(k), s, v);
   }
 };
 
@@ -146,12 +153,66 @@ struct BufferRows {
 // Every value is read before the block is written back.  Each row is
 // twiddled as soon as it is loaded, its twiddles taken W rows at a time
 // through a transpose.
+// The twiddles of rows 1 .. R-1 of W pair columns in lane order, row k's
+// at c[k-1], sn[k-1]: W rows at a time through a transpose, the last W
+// ending the column (rows done already are loaded again).
+template <int R, typename V>
+QEN_REAL_PASS_INLINE void LaneTwiddles(const double* twiddleCos,
+                                       const double* twiddleSin,
+                                       std::ptrdiff_t w, V* c, V* sn) {
+  constexpr int W = kLanes<V>;
+  static_assert(W > 1 && R - 1 >= W);
+  for (int g = 0; g < R - 1; g += W) {
+    const int from = g + W <= R - 1 ? g : R - 1 - W;
+    real_lanes::LoadAcrossRows<V, W>(twiddleCos + w + from, R - 1, c + from);
+    real_lanes::LoadAcrossRows<V, W>(twiddleSin + w + from, R - 1, sn + from);
+  }
+}
+
+// Radices whose pair blocks run the body with rows loaded and twiddled
+// where it reads them and bins stored as it forms them.
+template <int R, typename V>
+inline constexpr bool kStreamedPairs = R == 32 && kLanes<V> > 1;
+
+// The streamed pair block (kStreamedPairs): the body reads every row before
+// it forms the first bin, so the block runs in place.  Bin q goes where
+// PairButterfly puts it.
+template <int R, typename V, typename Rows>
+QEN_REAL_PASS_INLINE void StreamedPairBlock(const Rows& rows, const V* c,
+                                            const V* sn) {
+  static_assert(R == 32);
+  codelet_body::Dft32From<V>(
+      [&](int k, V* re, V* im) QEN_REAL_PASS_INLINE_LAMBDA {
+        if (k == 0) {
+          *re = rows.J(0);
+          *im = rows.M(0);
+        } else {
+          TwiddleRow(rows.J(k), rows.M(k), c[k - 1], sn[k - 1], re, im);
+        }
+      },
+      [&](int q, const V& re, const V& im) QEN_REAL_PASS_INLINE_LAMBDA {
+        if (2 * q < R) {
+          rows.SetJ(q, re);
+          rows.SetM(R - 1 - q, im);
+        } else {
+          rows.SetM(R - 1 - q, re);
+          rows.SetJ(q, -im);
+        }
+      });
+}
+
 template <int R, typename V, typename Rows>
 QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
                                     const double* twiddleSin,
                                     std::ptrdiff_t w) {
   using real_lanes::Load;
   constexpr int W = kLanes<V>;
+  if constexpr (kStreamedPairs<R, V>) {
+    V c[R - 1], sn[R - 1];
+    LaneTwiddles<R, V>(twiddleCos, twiddleSin, w, c, sn);
+    StreamedPairBlock<R, V>(rows, c, sn);
+    return;
+  }
   V br[R], bi[R], yJ[R], yM[R];
   br[0] = rows.J(0);
   bi[0] = rows.M(0);
@@ -236,12 +297,12 @@ QEN_REAL_PASS_INLINE void PairMiddleBlock(const Rows& rows,
   }
 }
 
-template <int R, typename V, bool kUnit>
+template <int R, typename V, bool kUnit, std::ptrdiff_t kD = 0>
 QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
                                     const double* twiddleSin, std::ptrdiff_t s,
                                     std::ptrdiff_t d, std::ptrdiff_t m,
                                     std::ptrdiff_t j0) {
-  const DataRows<V, kUnit> rows{data + j0 * s, data + (m - j0) * s, s, d};
+  const DataRows<V, kUnit, kD> rows{data + j0 * s, data + (m - j0) * s, s, d};
   PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 - 1) * (R - 1));
 }
 
@@ -400,11 +461,59 @@ QEN_REAL_PASS_INLINE void PairTailBlock(double* data, const double* twiddleCos,
 // for W = 1).  Column 0 is left alone, and so is column m/2 unless a spare
 // lane of that last block can take it (see PairTailBlock); returns whether
 // it did.
+// The stages with unit stride whose m is fixed at compile time
+// (DataRows): m = 32 of radix 32 (every power of two from 1024 on ends in
+// that stage), m = 10 and 100 of radix 10.
+template <int R>
+QEN_REAL_PASS_INLINE bool FixedPairRows(std::ptrdiff_t m) {
+  if constexpr (R == 32) return m == 32;
+  if constexpr (R == 10) return m == 10 || m == 100;
+  return false;
+}
+
+// PairColumns (below) with unit stride and m = kM.
+template <int R, typename V, std::ptrdiff_t kM>
+QEN_REAL_PASS_INLINE bool FixedPairColumns(double* data,
+                                           const double* twiddleCos,
+                                           const double* twiddleSin) {
+  constexpr int W = kLanes<V>;
+  constexpr std::ptrdiff_t m = kM;
+  constexpr std::ptrdiff_t pairs = (m - 1) / 2;
+  std::ptrdiff_t j = 1;
+  for (; j + W - 1 <= pairs; j += W) {
+    PairBlock<R, V, true, kM>(data, twiddleCos, twiddleSin, 1, m, m, j);
+  }
+  if (j <= pairs) {
+    constexpr bool middle = kMiddleInLane<R> && m % 2 == 0;
+    if (middle && pairs - j + 1 == W - 1) {
+      const DataRows<V, true, kM> rows{data + j, data + (m - j), 1, m};
+      PairMiddleBlock<R, V>(rows, twiddleCos, twiddleSin, (j - 1) * (R - 1));
+      return true;
+    }
+    PairTailBlock<R, V>(data, twiddleCos, twiddleSin, 1, m, m, j,
+                        pairs - j + 1, middle);
+    return middle;
+  }
+  return false;
+}
+
 template <int R, typename V>
 QEN_REAL_PASS_INLINE bool PairColumns(double* data, const double* twiddleCos,
                                       const double* twiddleSin,
                                       std::int32_t stride, std::int32_t m) {
   constexpr int W = kLanes<V>;
+  if constexpr (W > 1) {
+    if (stride == 1 && FixedPairRows<R>(m)) {
+      if constexpr (R == 32) {
+        return FixedPairColumns<R, V, 32>(data, twiddleCos, twiddleSin);
+      } else if constexpr (R == 10) {
+        return m == 10
+                   ? FixedPairColumns<R, V, 10>(data, twiddleCos, twiddleSin)
+                   : FixedPairColumns<R, V, 100>(data, twiddleCos,
+                                                 twiddleSin);
+      }
+    }
+  }
   const std::ptrdiff_t s = stride;
   const std::ptrdiff_t d = s * m;
   const std::ptrdiff_t pairs = (static_cast<std::ptrdiff_t>(m) - 1) / 2;
@@ -636,5 +745,6 @@ QEN_REAL_PASS_INLINE void ScatterFirstPass(const double* in, double* out,
 }
 
 #undef QEN_REAL_PASS_INLINE
+#undef QEN_REAL_PASS_INLINE_LAMBDA
 
 }  // namespace qen::real_pass

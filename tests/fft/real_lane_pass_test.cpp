@@ -36,11 +36,12 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
       // the lanes, with tails of every size; odd and even m; and rows long
       // enough for the passes that copy chunks of pairs out, with and
       // without pairs left over after the chunks, one chunk or several.
-      // Powers of two end in a block of pairs and the middle column.
+      // Powers of two end in a block of pairs and the middle column; 10,
+      // 32 and 100 have passes of their own at stride 1.
       std::vector<std::int32_t> columns;
       for (std::int32_t m = 1; m <= 21; ++m) columns.push_back(m);
-      for (std::int32_t m : {24, 32, 64, 256, 257, 258, 290, 291, 299, 384,
-                             520}) {
+      for (std::int32_t m : {24, 32, 64, 100, 256, 257, 258, 290, 291, 299,
+                             384, 520}) {
         columns.push_back(m);
       }
       for (std::int32_t m : columns) {
