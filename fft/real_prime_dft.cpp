@@ -480,9 +480,10 @@ StatusCode RaderRealDft(std::int32_t p, const double* in, double* out,
   // one sequence: a in workB, its real spectrum H in workB + p, the
   // products in workA and their transform w in workB, as interleaved pairs
   // where they can be addressed (each value the scatter reads then meets
-  // one cache line, and the transform runs on pairs).
+  // one cache line, and the transform runs on pairs; below 64 values the
+  // separate halves measured faster).
   const std::int32_t N = p - 1;
-  const bool pairs = InterleavedPairsFit(N);
+  const bool pairs = N >= 64 && InterleavedPairsFit(N);
   const std::ptrdiff_t step = pairs ? 2 : 1;
   const std::ptrdiff_t imOffset = pairs ? 1 : p;
   double* a = workB;
