@@ -369,6 +369,7 @@ void AssignPassEntries(FftPlan* plan) {
     plan->realFirstPass[i] = SelectRealFirstPass(r, level);
     plan->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
+    plan->realLaneTwiddlePass[i] = SelectRealLaneTwiddlePass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
@@ -389,8 +390,12 @@ StatusCode ComputeStageTwiddles(FftPlan* plan) {
     const std::int64_t lane = plan->complexLaneTwiddlePass[i] != nullptr
                                   ? LaneTwiddleCount(p, m)
                                   : 0;
-    if (AllocateArray(&data->twiddleCos, entries + lane) != kSuccess ||
-        AllocateArray(&data->twiddleSin, entries + lane) != kSuccess) {
+    const std::int64_t realLane = plan->realLaneTwiddlePass[i] != nullptr
+                                      ? RealLaneTwiddleCount(p, m)
+                                      : 0;
+    const std::int64_t size = entries + lane + realLane;
+    if (AllocateArray(&data->twiddleCos, size) != kSuccess ||
+        AllocateArray(&data->twiddleSin, size) != kSuccess) {
       return kNoMemory;
     }
     if (p - 1 < kChainRows) {
@@ -407,6 +412,14 @@ StatusCode ComputeStageTwiddles(FftPlan* plan) {
         FillLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + entries);
         data->laneTwiddleCos = data->twiddleCos + entries;
         data->laneTwiddleSin = data->twiddleSin + entries;
+      }
+      if (realLane > 0) {
+        double* realCos = data->twiddleCos + entries + lane;
+        double* realSin = data->twiddleSin + entries + lane;
+        FillRealLaneTwiddles(data->twiddleCos, p, m, realCos);
+        FillRealLaneTwiddles(data->twiddleSin, p, m, realSin);
+        data->realLaneTwiddleCos = realCos;
+        data->realLaneTwiddleSin = realSin;
       }
     }
     L = m;

@@ -45,8 +45,15 @@ StatusCode RunRealTwiddlePass(const FftPlan* plan, std::int32_t index,
   const std::int32_t columns = static_cast<std::int32_t>(m);
   switch (plan->kinds[index]) {
     case FftFactorKind::CodeletRadix:
-      plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin, os,
-                                   columns);
+      if (plan->realLaneTwiddlePass[index] != nullptr &&
+          data->realLaneTwiddleCos != nullptr) {
+        plan->realLaneTwiddlePass[index](
+            out, data->twiddleCos, data->twiddleSin, data->realLaneTwiddleCos,
+            data->realLaneTwiddleSin, os, columns);
+      } else {
+        plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin,
+                                     os, columns);
+      }
       return kSuccess;
     case FftFactorKind::DirectPrime:
       return DirectRealTwiddlePass(p, out, data, os, columns);

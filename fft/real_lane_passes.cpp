@@ -76,6 +76,36 @@ QEN_REAL_LANE_RADIX(32)
 #undef QEN_REAL_LANE_RADIX
 #undef QEN_REAL_LANE_PASSES
 
+// The AVX2 twiddle passes whose blocks of pairs read the real lane-layout
+// copy of the stage twiddles.
+#define QEN_REAL_LANE_TABLE_PASS(R)                                          \
+  QEN_AVX2 bool RealTablePairColumns##R##Avx2(                               \
+      double* data, const double* twCos, const double* twSin,                \
+      const double* laneCos, const double* laneSin, std::int32_t stride,     \
+      std::int32_t m) {                                                      \
+    return real_pass::PairColumns<R, Lane4>(data, twCos, twSin, laneCos,     \
+                                            laneSin, stride, m);             \
+  }                                                                          \
+  void RealTableTwiddlePass##R##Avx2(                                        \
+      double* data, const double* twCos, const double* twSin,                \
+      const double* laneCos, const double* laneSin, std::int32_t stride,     \
+      std::int32_t m) {                                                      \
+    RealTwiddleColumnZero<R>(data, stride, m);                               \
+    if (!RealTablePairColumns##R##Avx2(data, twCos, twSin, laneCos, laneSin, \
+                                       stride, m)) {                         \
+      RealTwiddleMiddleColumn<R>(data, twCos, twSin, stride, m);             \
+    }                                                                        \
+  }
+QEN_REAL_LANE_TABLE_PASS(8)
+QEN_REAL_LANE_TABLE_PASS(10)
+QEN_REAL_LANE_TABLE_PASS(16)
+QEN_REAL_LANE_TABLE_PASS(32)
+#undef QEN_REAL_LANE_TABLE_PASS
+
+// The largest m whose stages keep a real lane-layout copy (the copy adds
+// half the stage's twiddles again).
+constexpr std::int64_t kRealLaneTwiddleMaxColumns = 8192;
+
 }  // namespace
 
 #define QEN_REAL_LANE_CASE(R, kind) \
@@ -119,6 +149,35 @@ RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level) {
 }
 
 #undef QEN_REAL_LANE_CASE
+
+RealLaneTwiddlePass SelectRealLaneTwiddlePass(std::int32_t r,
+                                              FftCpuLevel level) {
+  if (level != FftCpuLevel::Avx2) return nullptr;
+  switch (r) {
+    case 8: return &RealTableTwiddlePass8Avx2;
+    case 10: return &RealTableTwiddlePass10Avx2;
+    case 16: return &RealTableTwiddlePass16Avx2;
+    case 32: return &RealTableTwiddlePass32Avx2;
+    default: return nullptr;
+  }
+}
+
+std::int64_t RealLaneTwiddleCount(std::int32_t p, std::int64_t m) {
+  if (p < 8 || m > kRealLaneTwiddleMaxColumns) return 0;
+  return (m / 2) / 4 * 4 * (p - 1);
+}
+
+void FillRealLaneTwiddles(const double* twiddles, std::int32_t p,
+                          std::int64_t m, double* lane) {
+  const std::int64_t rows = p - 1;
+  for (std::int64_t j0 = 1; j0 + 3 <= m / 2; j0 += 4) {
+    for (std::int64_t k = 0; k < rows; ++k) {
+      for (std::int64_t l = 0; l < 4; ++l) {
+        *lane++ = twiddles[(j0 + l - 1) * rows + k];
+      }
+    }
+  }
+}
 
 #define QEN_REAL_SCATTER_CASE(R)                                   \
   case R:                                                          \
