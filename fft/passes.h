@@ -52,6 +52,16 @@ using RealLaneTwiddlePass = void (*)(double* data, const double* twiddleCos,
                                      const double* laneSin,
                                      std::int32_t stride, std::int32_t m);
 
+// The real twiddle pass of a stage on `count` sub-spectra of m columns at
+// data + t step (t = 0 .. count-1), each as RealLaneTwiddlePass (laneCos
+// set) or RealTwiddlePass (laneCos null) would transform it.
+using RealTwiddleBatchPass = void (*)(double* data, const double* twiddleCos,
+                                      const double* twiddleSin,
+                                      const double* laneCos,
+                                      const double* laneSin,
+                                      std::int32_t stride, std::int32_t m,
+                                      std::int32_t count, std::ptrdiff_t step);
+
 // Complex first pass: transform t (t = 0 .. howmany-1) reads input values
 // j = 0 .. r-1 at element (t + j howmany) in_stride and writes bin k to
 // element (t r + k) out_stride.  Input and output must not overlap.
@@ -134,6 +144,10 @@ RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level);
 // null where there is none.
 RealLaneTwiddlePass SelectRealLaneTwiddlePass(std::int32_t r,
                                               FftCpuLevel level);
+// The batch form of the real twiddle pass of radix r at the level; null
+// where there is none.
+RealTwiddleBatchPass SelectRealTwiddleBatchPass(std::int32_t r,
+                                                FftCpuLevel level);
 // The number of values of one real lane-layout copy of the stage twiddles
 // of radix p over m columns; 0 where the stage keeps none.
 std::int64_t RealLaneTwiddleCount(std::int32_t p, std::int64_t m);

@@ -71,6 +71,8 @@ struct FftPlan {
   // The lane-layout form of realTwiddlePass where the level has one, else
   // null.
   qen::RealLaneTwiddlePass realLaneTwiddlePass[qen::kFftMaxFactors];
+  // The batch form of realTwiddlePass where the level has one, else null.
+  qen::RealTwiddleBatchPass realTwiddleBatchPass[qen::kFftMaxFactors];
   qen::ComplexFirstPass complexFirstPass[qen::kFftMaxFactors];
   qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
   // The grouped form of complexFirstPass where the level has one, else null.

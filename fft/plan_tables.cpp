@@ -370,6 +370,7 @@ void AssignPassEntries(FftPlan* plan) {
     plan->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
     plan->realLaneTwiddlePass[i] = SelectRealLaneTwiddlePass(r, level);
+    plan->realTwiddleBatchPass[i] = SelectRealTwiddleBatchPass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);

@@ -93,7 +93,18 @@ StatusCode RealTwiddleStages(std::int64_t L, const FftPlan* plan,
                              std::ptrdiff_t out_stride) {
   const std::int32_t p = plan->factors[index];
   const std::int64_t m = L / p;
-  if (index < plan->factorCount - 2) {
+  const std::int32_t child = index + 1;
+  if (child == plan->factorCount - 2 &&
+      plan->kinds[child] == FftFactorKind::CodeletRadix &&
+      plan->realTwiddleBatchPass[child] != nullptr) {
+    // The p sub-spectra below are the last twiddle stage: one batch pass.
+    const FftFactorData* data = plan->factorData[child];
+    plan->realTwiddleBatchPass[child](
+        out, data->twiddleCos, data->twiddleSin, data->realLaneTwiddleCos,
+        data->realLaneTwiddleSin, static_cast<std::int32_t>(out_stride),
+        static_cast<std::int32_t>(m / plan->factors[child]), p,
+        m * out_stride);
+  } else if (index < plan->factorCount - 2) {
     for (std::int32_t r = 0; r < p; ++r) {
       const StatusCode status =
           RealTwiddleStages(m, plan, index + 1, out + r * m * out_stride,

@@ -829,6 +829,85 @@ QEN_REAL_PASS_INLINE void ScatterFirstPass(const double* in, double* out,
                 [blocks](std::ptrdiff_t u) { return blocks[u]; });
 }
 
+// ---- Batches of sub-spectra -------------------------------------------------
+//
+// The twiddle passes of `count` sub-spectra of m columns `step` apart run
+// together: column 0 and the middle column, one column per sub-spectrum,
+// with a sub-spectrum per lane; the pairs one sub-spectrum after the other.
+
+// The lane offsets of the sub-spectra t .. t+W-1 (those past the last one
+// repeat it).
+template <typename V>
+QEN_REAL_PASS_INLINE void SubSpectrumOffsets(std::ptrdiff_t t,
+                                             std::ptrdiff_t count,
+                                             std::ptrdiff_t step,
+                                             std::ptrdiff_t* offset) {
+  for (int l = 0; l < kLanes<V>; ++l) {
+    offset[l] = (t + l < count ? l : count - 1 - t) * step;
+  }
+}
+
+// Column 0 of the sub-spectra (rows d apart): the real body of radix R on
+// each, as RealTwiddleColumnZero computes it.
+template <int R, typename V>
+QEN_REAL_PASS_INLINE void ColumnZeroLanes(double* data, std::ptrdiff_t d,
+                                          std::ptrdiff_t count,
+                                          std::ptrdiff_t step) {
+  constexpr int W = kLanes<V>;
+  std::ptrdiff_t t = 0;
+  for (; t + W <= count; t += W) {
+    double* p = data + t * step;
+    V y[R];
+    real_body::RealDft<R>(ColumnSamples<V, false>{p, step, d}, y);
+    for (int k = 0; k < R; ++k) {
+      real_lanes::Store<V, false>(p + k * d, step, y[k]);
+    }
+  }
+  if (t < count) {
+    std::ptrdiff_t offset[W];
+    SubSpectrumOffsets<V>(t, count, step, offset);
+    double* p = data + t * step;
+    V y[R];
+    real_body::RealDft<R>(ColumnSamplesAt<V>{p, offset, d}, y);
+    for (int k = 0; k < R; ++k) real_lanes::StoreAt<V>(p + k * d, offset, y[k]);
+  }
+}
+
+// The middle column m/2 (even m) of the sub-spectra, `column` that of the
+// first, its twiddles cosColumn[k-1] + i sinColumn[k-1] (the same in every
+// sub-spectrum): as the scalar middle-column codelet of the radices with
+// kMiddleInLane computes it, row 0 as (c_0, 0), row k twiddled to
+// (w_re c_k, w_im c_k), the complex body, then the bins below n/2.
+template <int R, typename V>
+QEN_REAL_PASS_INLINE void MiddleColumnLanes(double* column, std::ptrdiff_t d,
+                                            const double* cosColumn,
+                                            const double* sinColumn,
+                                            std::ptrdiff_t count,
+                                            std::ptrdiff_t step) {
+  static_assert(kMiddleInLane<R>);
+  using real_lanes::LoadAt;
+  using real_lanes::StoreAt;
+  constexpr int W = kLanes<V>;
+  for (std::ptrdiff_t t = 0; t < count; t += W) {
+    std::ptrdiff_t offset[W];
+    SubSpectrumOffsets<V>(t, count, step, offset);
+    double* p = column + t * step;
+    V br[R], bi[R], yr[R], yi[R];
+    br[0] = LoadAt<V>(p, offset);
+    bi[0] = V{};
+    for (int k = 1; k < R; ++k) {
+      const V c = LoadAt<V>(p + k * d, offset);
+      br[k] = cosColumn[k - 1] * c;
+      bi[k] = sinColumn[k - 1] * c;
+    }
+    codelet_body::Dft<R>(br, bi, yr, yi);
+    for (int q = 0; 2 * q + 1 < R; ++q) {
+      StoreAt<V>(p + q * d, offset, yr[q]);
+      StoreAt<V>(p + (R - 1 - q) * d, offset, yi[q]);
+    }
+  }
+}
+
 #undef QEN_REAL_PASS_INLINE
 #undef QEN_REAL_PASS_INLINE_LAMBDA
 

@@ -90,6 +90,57 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
   }
 }
 
+TEST(RealLanePassTest, BatchTwiddlePassesMatchScalarBits) {
+  // Reference: the scalar twiddle pass on each sub-spectrum in turn.
+  UnitRandom random(25);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kLaneRadices) {
+      const RealTwiddleBatchPass batch = SelectRealTwiddleBatchPass(r, level);
+      if (batch == nullptr) continue;
+      const RealTwiddlePass scalar = RealTwiddlePassTable[r];
+      // Odd and even m, middle columns in a lane of the last block of pairs
+      // and not, with and without lane tables; sub-spectra fewer than, as
+      // many as and more than the lanes, adjacent or apart.
+      for (std::int32_t m : {1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 16, 20, 32, 33,
+                             64, 100}) {
+        const int twiddles = m > 1 ? (m - 1) * (r - 1) : 1;
+        const std::vector<double> c = random.Vector(twiddles);
+        const std::vector<double> s = random.Vector(twiddles);
+        const std::int64_t lanes = RealLaneTwiddleCount(r, m);
+        std::vector<double> laneC(lanes), laneS(lanes);
+        if (lanes > 0) {
+          FillRealLaneTwiddles(c.data(), r, m, laneC.data());
+          FillRealLaneTwiddles(s.data(), r, m, laneS.data());
+        }
+        for (std::int32_t stride : {1, 2}) {
+          for (std::int32_t count : {1, 2, 3, 4, 5, 7, 10}) {
+            for (std::int32_t gap : {0, 3}) {
+              for (bool table : {false, true}) {
+                if (table && lanes == 0) continue;
+                const std::ptrdiff_t step =
+                    static_cast<std::ptrdiff_t>(r) * m * stride + gap;
+                std::vector<double> want = random.Vector(count * step);
+                std::vector<double> got = want;
+                for (std::int32_t t = 0; t < count; ++t) {
+                  scalar(want.data() + t * step, c.data(), s.data(), stride,
+                         m);
+                }
+                batch(got.data(), c.data(), s.data(),
+                      table ? laneC.data() : nullptr,
+                      table ? laneS.data() : nullptr, stride, m, count, step);
+                EXPECT_TRUE(SameBits(want, got))
+                    << LevelName(level) << " radix " << r << " m " << m
+                    << " stride " << stride << " count " << count << " gap "
+                    << gap << (table ? " lane table" : "");
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(RealLanePassTest, FirstPassesMatchScalarBits) {
   UnitRandom random(22);
   for (FftCpuLevel level : VectorLevels()) {
@@ -172,6 +223,8 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level, bool scatter) {
         scatter ? SelectRealScatterFirstPass(copy.factors[i], level) : nullptr;
     copy.realLaneTwiddlePass[i] =
         SelectRealLaneTwiddlePass(copy.factors[i], level);
+    copy.realTwiddleBatchPass[i] =
+        SelectRealTwiddleBatchPass(copy.factors[i], level);
   }
   return copy;
 }
