@@ -602,6 +602,40 @@ QEN_LANE_INLINE void TableTwiddleBlock(double* re, double* im,
   double* i = im + j0 * s;
   const double* tc = laneCos + j0 * (R - 1);
   const double* ts = laneSin + j0 * (R - 1);
+  if constexpr (R == 10 || R == 32) {
+    // Each row loaded and twiddled where the body takes it, each bin stored
+    // as it is formed (every row is read before the first is written).
+    const auto from = [](const auto& in, const auto& out)
+                          QEN_LANE_INLINE_LAMBDA {
+                            if constexpr (R == 10) {
+                              codelet_body::Dft10From<V>(in, out);
+                            } else {
+                              codelet_body::Dft32From<V>(in, out);
+                            }
+                          };
+    from(
+        [&](int k, V* xr, V* xi) QEN_LANE_INLINE_LAMBDA {
+          V ar, ai;
+          LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
+          if (k == 0) {
+            *xr = ar;
+            *xi = ai;
+            return;
+          }
+          const V c = LoadU<V>(tc + (k - 1) * W);
+          const V sn = LoadU<V>(ts + (k - 1) * W);
+          *xr = c * ar - sn * ai;
+          *xi = sn * ar + c * ai;
+          if constexpr (kFirst) {
+            *xr = KeepLane0(ar, *xr);
+            *xi = KeepLane0(ai, *xi);
+          }
+        },
+        [&](int k, const V& yr, const V& yi) QEN_LANE_INLINE_LAMBDA {
+          StoreColumns<V, L>(r + k * d, i + k * d, s, yr, yi);
+        });
+    return;
+  }
   V xr[R], xi[R], yr[R], yi[R];
   LoadColumns<V, L>(r, i, s, &xr[0], &xi[0]);
   for (int k = 1; k < R; ++k) {

@@ -80,6 +80,9 @@ struct FftPlan {
   // The lane-layout form of complexTwiddlePass where the level has one,
   // else null.
   qen::ComplexLaneTwiddlePass complexLaneTwiddlePass[qen::kFftMaxFactors];
+  // The one block that holds the FftFactorData records and every table they
+  // point to except the Rader data (BuildFactorData); null for length 1.
+  void* tableBlock;
   FftPlan* prev;  // the next newer plan of the cache
   FftPlan* next;  // the next older plan of the cache (null at the tail)
 };
@@ -134,20 +137,19 @@ void FactoriseLength(std::int32_t n, FftPlan* plan,
 void SortFactors(FftPlan* plan);
 // Copies the four pass entries of every CodeletRadix factor.
 void AssignPassEntries(FftPlan* plan);
-// Allocates one FftFactorData per factor, then the stage twiddles, the roots
-// of the DirectPrime factors and the Rader data, with the mutex held.  The
-// stages of fewer than four rows are handed over as chains (see
-// DeferRootChain below), complete after RunDeferredRootChains.  On failure
-// (-20001) the tables built so far stay attached to the plan, and
-// DestroyFftPlanTables frees them; every pointer not yet filled is null.
+// Allocates one block (tableBlock) for the FftFactorData records, the stage
+// twiddles and the roots of the DirectPrime factors and fills them, then
+// sets up the Rader data, with the mutex held.  The stages of fewer than four
+// rows are handed over as chains (see DeferRootChain below), complete after
+// RunDeferredRootChains.  On failure (-20001) the tables built so far stay
+// attached to the plan, and DestroyFftPlanTables frees them; every pointer
+// not yet filled is null.
 StatusCode BuildFactorData(FftPlan* plan);
-StatusCode ComputeStageTwiddles(FftPlan* plan);
 // The stage twiddles of factor p at a stage of length L = p m, (m-1)(p-1)
 // values each, in the layout of FftFactorData, with the vector lanes of
 // `level` (one the CPU supports); every level gives the same bits.
 void FillStageTwiddles(double* twCos, double* twSin, std::int64_t L,
                        std::int32_t p, std::int64_t m, FftCpuLevel level);
-StatusCode BuildPrimeRootTables(FftPlan* plan);
 // ---- Single-row chains run together ---------------------------------------
 
 // One two-term recurrence: value 1 is c = 1 - alpha, s = beta, and value

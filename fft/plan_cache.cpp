@@ -21,11 +21,6 @@ FftPlan* FindPlanRecord(std::int32_t n) {
   return nullptr;
 }
 
-void FreeAndClear(double** table) {
-  FreeBlock(*table);
-  *table = nullptr;
-}
-
 // Adds one reference; false when the count cannot be raised any further, so
 // that no more references can be handed out.
 bool TakeReference(FftPlan* plan) {
@@ -50,29 +45,15 @@ void InsertCachedFftPlan(FftPlan* plan) {
 }
 
 void DestroyFftPlanTables(FftPlan* plan) {
-  const std::int32_t count = plan->factorCount;
-  // Stage twiddles, then the roots of the direct primes, then the Rader
-  // data (which gives back the nested plans), last the records.  A plan
-  // whose construction was abandoned has null in every slot not yet built.
-  for (std::int32_t i = 0; i < count; ++i) {
-    FftFactorData* data = plan->factorData[i];
-    if (data == nullptr) continue;
-    FreeAndClear(&data->twiddleCos);
-    FreeAndClear(&data->twiddleSin);
-  }
-  for (std::int32_t i = 0; i < count; ++i) {
-    FftFactorData* data = plan->factorData[i];
-    if (data == nullptr || plan->kinds[i] != FftFactorKind::DirectPrime) {
-      continue;
-    }
-    FreeAndClear(&data->rootCos);
-    FreeAndClear(&data->rootSin);
-  }
+  // The Rader data (which gives back the nested plans), then the one block
+  // of the records and the other tables.  A plan whose construction was
+  // abandoned has null in every slot not yet built.
   FreeRaderFactors(plan);
-  for (std::int32_t i = 0; i < count; ++i) {
-    FreeBlock(plan->factorData[i]);
+  for (std::int32_t i = 0; i < plan->factorCount; ++i) {
     plan->factorData[i] = nullptr;
   }
+  FreeBlock(plan->tableBlock);
+  plan->tableBlock = nullptr;
 }
 
 FftPlan* AcquireFftPlanLocked(std::int32_t n) {

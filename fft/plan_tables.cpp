@@ -3,6 +3,7 @@
 // the direct primes, Rader data).
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "fft/plan.h"
@@ -378,56 +379,6 @@ void AssignPassEntries(FftPlan* plan) {
   }
 }
 
-StatusCode ComputeStageTwiddles(FftPlan* plan) {
-  const FftCpuLevel level = SelectedFftCpuLevel();
-  std::int64_t L = plan->length;
-  for (std::int32_t i = 0; i + 1 < plan->factorCount; ++i) {
-    const std::int32_t p = plan->factors[i];
-    const std::int64_t m = L / p;
-    // (m-1)(p-1) < L: no overflow, and the byte count is formed in 64 bits.
-    const std::int64_t entries = (m - 1) * (p - 1);
-    FftFactorData* data = plan->factorData[i];
-    // The lane-layout copies follow the twiddles in the same arrays.
-    const std::int64_t lane = plan->complexLaneTwiddlePass[i] != nullptr
-                                  ? LaneTwiddleCount(p, m)
-                                  : 0;
-    const std::int64_t realLane = plan->realLaneTwiddlePass[i] != nullptr
-                                      ? RealLaneTwiddleCount(p, m)
-                                      : 0;
-    const std::int64_t size = entries + lane + realLane;
-    if (AllocateArray(&data->twiddleCos, size) != kSuccess ||
-        AllocateArray(&data->twiddleSin, size) != kSuccess) {
-      return kNoMemory;
-    }
-    if (p - 1 < kChainRows) {
-      // Run later beside the other chains of the build.
-      RootChain chains[kChainRows];
-      const std::int32_t count =
-          StageRowChains(data->twiddleCos, data->twiddleSin, p - 1, m,
-                         kTwoPi / static_cast<double>(L), chains);
-      for (std::int32_t r = 0; r < count; ++r) DeferRootChain(chains[r]);
-    } else {
-      FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m, level);
-      if (lane > 0) {
-        FillLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + entries);
-        FillLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + entries);
-        data->laneTwiddleCos = data->twiddleCos + entries;
-        data->laneTwiddleSin = data->twiddleSin + entries;
-      }
-      if (realLane > 0) {
-        double* realCos = data->twiddleCos + entries + lane;
-        double* realSin = data->twiddleSin + entries + lane;
-        FillRealLaneTwiddles(data->twiddleCos, p, m, realCos);
-        FillRealLaneTwiddles(data->twiddleSin, p, m, realSin);
-        data->realLaneTwiddleCos = realCos;
-        data->realLaneTwiddleSin = realSin;
-      }
-    }
-    L = m;
-  }
-  return kSuccess;
-}
-
 void ComputeUnitRoots(double* cos, std::int32_t p, double* sin) {
   const double d = kTwoPi / static_cast<double>(p);
   const double s = std::sin(d / 2.0);
@@ -444,30 +395,163 @@ void ComputeUnitRoots(double* cos, std::int32_t p, double* sin) {
   }
 }
 
-StatusCode BuildPrimeRootTables(FftPlan* plan) {
-  for (std::int32_t i = 0; i < plan->factorCount; ++i) {
+namespace {
+
+// Every table of BuildFactorData starts on a cache line of its block.
+constexpr std::int64_t kTableAlignment = 64;
+
+// Hands out the arrays of one block in turn, each on a cache line; with a
+// null base it only adds up the bytes they take.
+class TableCarver {
+ public:
+  explicit TableCarver(char* base) : base_(base) {}
+
+  template <typename T>
+  T* Take(std::int64_t count) {
+    static_assert(alignof(T) <= kTableAlignment);
+    const std::int64_t start =
+        (used_ + kTableAlignment - 1) / kTableAlignment * kTableAlignment;
+    std::int64_t bytes = 0;
+    if (!CheckedMultiply(count, static_cast<std::int64_t>(sizeof(T)), &bytes) ||
+        !CheckedAdd(start, bytes, &used_)) {
+      fits_ = false;
+      return nullptr;
+    }
+    return base_ != nullptr ? reinterpret_cast<T*>(base_ + start) : nullptr;
+  }
+
+  // The bytes taken so far, false when they do not fit in 64 bits.
+  bool Bytes(std::int64_t* bytes) const {
+    *bytes = used_;
+    return fits_;
+  }
+
+ private:
+  char* base_;
+  std::int64_t used_ = 0;
+  bool fits_ = true;
+};
+
+// The arrays of a plan's block, in this order: the FftFactorData records,
+// then for each stage its twiddles (cos, then sin, each followed by its
+// lane-layout copy where the stage keeps one), then the roots of the
+// direct primes.  The tables of one transform are thus one allocation.  With
+// a real base the records are cleared and the table pointers set.
+void CarveFactorTables(FftPlan* plan, TableCarver* carver) {
+  const std::int32_t count = plan->factorCount;
+  FftFactorData* records = carver->Take<FftFactorData>(count);
+  if (records != nullptr) {
+    std::memset(static_cast<void*>(records), 0,
+                static_cast<std::size_t>(count) * sizeof(FftFactorData));
+    for (std::int32_t i = 0; i < count; ++i) plan->factorData[i] = records + i;
+  }
+  std::int64_t L = plan->length;
+  for (std::int32_t i = 0; i + 1 < count; ++i) {
+    const std::int32_t p = plan->factors[i];
+    const std::int64_t m = L / p;
+    // (m-1)(p-1) < L: no overflow.
+    const std::int64_t entries = (m - 1) * (p - 1);
+    // The lane-layout copies follow the twiddles in the same arrays.
+    const std::int64_t lane = plan->complexLaneTwiddlePass[i] != nullptr
+                                  ? LaneTwiddleCount(p, m)
+                                  : 0;
+    // Then the real lane-layout copy where the stage keeps one.
+    const std::int64_t realLane = plan->realLaneTwiddlePass[i] != nullptr
+                                      ? RealLaneTwiddleCount(p, m)
+                                      : 0;
+    double* twCos = carver->Take<double>(entries + lane + realLane);
+    double* twSin = carver->Take<double>(entries + lane + realLane);
+    if (records != nullptr) {
+      records[i].twiddleCos = twCos;
+      records[i].twiddleSin = twSin;
+      if (lane > 0) {
+        records[i].laneTwiddleCos = twCos + entries;
+        records[i].laneTwiddleSin = twSin + entries;
+      }
+      if (realLane > 0) {
+        records[i].realLaneTwiddleCos = twCos + entries + lane;
+        records[i].realLaneTwiddleSin = twSin + entries + lane;
+      }
+    }
+    L = m;
+  }
+  for (std::int32_t i = 0; i < count; ++i) {
     if (plan->kinds[i] != FftFactorKind::DirectPrime) continue;
     const std::int32_t p = plan->factors[i];
-    FftFactorData* data = plan->factorData[i];
-    if (AllocateArray(&data->rootCos, p) != kSuccess ||
-        AllocateArray(&data->rootSin, p) != kSuccess) {
-      return kNoMemory;
+    double* rootCos = carver->Take<double>(p);
+    double* rootSin = carver->Take<double>(p);
+    if (records != nullptr) {
+      records[i].rootCos = rootCos;
+      records[i].rootSin = rootSin;
     }
-    ComputeUnitRoots(data->rootCos, p, data->rootSin);
   }
-  return kSuccess;
 }
 
-StatusCode BuildFactorData(FftPlan* plan) {
-  for (std::int32_t i = 0; i < plan->factorCount; ++i) {
-    if (AllocateArray(&plan->factorData[i], 1) != kSuccess) return kNoMemory;
-    std::memset(static_cast<void*>(plan->factorData[i]), 0,
-                sizeof(FftFactorData));
+// Fills the stage twiddles of the carved tables.
+void ComputeStageTwiddles(FftPlan* plan) {
+  const FftCpuLevel level = SelectedFftCpuLevel();
+  std::int64_t L = plan->length;
+  for (std::int32_t i = 0; i + 1 < plan->factorCount; ++i) {
+    const std::int32_t p = plan->factors[i];
+    const std::int64_t m = L / p;
+    const std::int64_t entries = (m - 1) * (p - 1);
+    FftFactorData* data = plan->factorData[i];
+    if (p - 1 < kChainRows) {
+      // Run later beside the other chains of the build.
+      RootChain chains[kChainRows];
+      const std::int32_t count =
+          StageRowChains(data->twiddleCos, data->twiddleSin, p - 1, m,
+                         kTwoPi / static_cast<double>(L), chains);
+      for (std::int32_t r = 0; r < count; ++r) DeferRootChain(chains[r]);
+    } else {
+      FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m, level);
+      if (data->laneTwiddleCos != nullptr) {
+        FillLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + entries);
+        FillLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + entries);
+      }
+      if (data->realLaneTwiddleCos != nullptr) {
+        // The copy lies in the stage's own arrays (CarveFactorTables).
+        const std::ptrdiff_t at = data->realLaneTwiddleCos - data->twiddleCos;
+        FillRealLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + at);
+        FillRealLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + at);
+      }
+    }
+    L = m;
   }
-  StatusCode status = ComputeStageTwiddles(plan);
-  if (status == kSuccess) status = BuildPrimeRootTables(plan);
-  if (status == kSuccess) status = SetupRaderFactors(plan);
-  return status;
+}
+
+void ComputePrimeRoots(FftPlan* plan) {
+  for (std::int32_t i = 0; i < plan->factorCount; ++i) {
+    if (plan->kinds[i] != FftFactorKind::DirectPrime) continue;
+    FftFactorData* data = plan->factorData[i];
+    ComputeUnitRoots(data->rootCos, plan->factors[i], data->rootSin);
+  }
+}
+
+}  // namespace
+
+StatusCode BuildFactorData(FftPlan* plan) {
+  if (plan->factorCount == 0) return kSuccess;
+  TableCarver sizes(nullptr);
+  CarveFactorTables(plan, &sizes);
+  std::int64_t bytes = 0;
+  if (!sizes.Bytes(&bytes) ||
+      !CheckedAdd(bytes, kTableAlignment - 1, &bytes)) {
+    return kNoMemory;
+  }
+  void* block = nullptr;
+  if (AllocateBlock(&block, bytes) != kSuccess) return kNoMemory;
+  plan->tableBlock = block;
+  // The heap's blocks are aligned to 16 bytes at least; the first table
+  // moves up to the next cache line.
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t skip =
+      (kTableAlignment - address % kTableAlignment) % kTableAlignment;
+  TableCarver tables(static_cast<char*>(block) + skip);
+  CarveFactorTables(plan, &tables);
+  ComputeStageTwiddles(plan);
+  ComputePrimeRoots(plan);
+  return SetupRaderFactors(plan);
 }
 
 }  // namespace qen

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "fft/complex_fft.h"
 #include "fft/complex_lane_pass_bodies.h"
@@ -253,13 +254,18 @@ void DirectComplexDft(std::int32_t p, const double* in_re, const double* in_im,
   out_im[0] = sumIm;
 }
 
-StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
-                           const double* in_im, double* out_re, double* out_im,
-                           const FftFactorData* factor, std::int32_t in_stride,
-                           std::int32_t out_stride, double* workA,
-                           double* workB) {
+namespace {
+
+// RaderComplexDft with the gathered sequence, and later the convolution,
+// at aRe[e step] + i aIm[e step], e = 0 .. p-2.
+StatusCode RaderComplexDftOn(std::int32_t p, const double* in_re,
+                             const double* in_im, double* out_re,
+                             double* out_im, const FftFactorData* factor,
+                             std::int32_t in_stride, std::int32_t out_stride,
+                             double* aRe, double* aIm, std::int32_t step) {
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
+  const std::ptrdiff_t as = step;
   const std::int32_t N = p - 1;
   const double x0re = in_re[0];
   const double x0im = in_im[0];
@@ -269,16 +275,18 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
   // but X0 is written, so the DFT may run in place.
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t u = factor->raderInversePowers[k];
-    workA[k - 1] = in_re[u * is];
-    workB[k - 1] = in_im[u * is];
-    sumRe += workA[k - 1];
-    sumIm += workB[k - 1];
+    const double a = in_re[u * is];
+    const double b = in_im[u * is];
+    aRe[(k - 1) * as] = a;
+    aIm[(k - 1) * as] = b;
+    sumRe += a;
+    sumIm += b;
   }
   out_re[0] = sumRe;
   out_im[0] = sumIm;
   const FftPlan* sub = factor->raderPlan;
-  StatusCode status = ExecuteComplexFft(sub, workA, workB, out_re + os,
-                                        out_im + os, 1, out_stride, N);
+  StatusCode status = ExecuteComplexFft(sub, aRe, aIm, out_re + os,
+                                        out_im + os, step, out_stride, N);
   if (status != kSuccess) return kNoMemory;
   const double* kRe = factor->raderKernelRe;
   const double* kIm = factor->raderKernelIm;
@@ -292,15 +300,43 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
     *yRe = kRe[q] * re - kIm[q] * im;
     *yIm = -(re * kIm[q]) - kRe[q] * im;
   }
-  status = ExecuteComplexFft(sub, out_re + os, out_im + os, workA, workB,
-                             out_stride, 1, N);
+  status = ExecuteComplexFft(sub, out_re + os, out_im + os, aRe, aIm,
+                             out_stride, step, N);
   if (status != kSuccess) return kNoMemory;
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t t = factor->raderPowers[k];
-    out_re[t * os] = workA[k - 1] + x0re;
-    out_im[t * os] = x0im - workB[k - 1];
+    out_re[t * os] = aRe[(k - 1) * as] + x0re;
+    out_im[t * os] = x0im - aIm[(k - 1) * as];
   }
   return kSuccess;
+}
+
+// RaderComplexDft with a work block of 2 p doubles (workA and workB of it
+// one after the other): the sequence goes in as interleaved pairs where
+// they can be addressed, so each value the gather reads at random and each
+// the scatter writes meets one cache line, not two.
+StatusCode RaderComplexDftBlock(std::int32_t p, const double* in_re,
+                                const double* in_im, double* out_re,
+                                double* out_im, const FftFactorData* factor,
+                                std::int32_t in_stride,
+                                std::int32_t out_stride, double* work) {
+  if (InterleavedPairsFit(p - 1)) {
+    return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor,
+                             in_stride, out_stride, work, work + 1, 2);
+  }
+  return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
+                           out_stride, work, work + p, 1);
+}
+
+}  // namespace
+
+StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
+                           const double* in_im, double* out_re, double* out_im,
+                           const FftFactorData* factor, std::int32_t in_stride,
+                           std::int32_t out_stride, double* workA,
+                           double* workB) {
+  return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
+                           out_stride, workA, workB, 1);
 }
 
 namespace {
@@ -326,7 +362,69 @@ using prime_lane::kLargestDirectPrime;
 // (aRe, aIm) hold element e of lane l at e W + l (kByLanes: each lane's
 // sequence a vector's lane) or at l (p-1) + e (lane after lane).  Bin 0,
 // the sum, is written at once.
-template <typename V, bool kByLanes>
+// How the W lanes' values lie: `laneIn` (or `laneOut`) doubles apart in
+// separate re and im arrays (Split), so two apart in four lanes (Step2:
+// two vector loads and a shuffle), or as interleaved (re, im) pairs
+// (Pairs: one pair per lane).
+enum class RaderLayout { Split, Step2, Pairs };
+
+template <typename V, RaderLayout kLayout>
+QEN_PRIME_INLINE void LoadRaderLanes(const double* re, const double* im,
+                                     std::ptrdiff_t laneIn, V* a, V* b) {
+  if constexpr (kLanes<V> == 4 && kLayout == RaderLayout::Step2) {
+    // Lanes at 0, 2, 4, 6: the loads end at the last lane's value.
+    const Lane4 r0 = LoadU<Lane4>(re), r1 = LoadU<Lane4>(re + 3);
+    const Lane4 i0 = LoadU<Lane4>(im), i1 = LoadU<Lane4>(im + 3);
+    *a = __builtin_shufflevector(r0, r1, 0, 2, 5, 7);
+    *b = __builtin_shufflevector(i0, i1, 0, 2, 5, 7);
+  } else if constexpr (kLanes<V> == 4 && kLayout == RaderLayout::Pairs) {
+    const Lane4 p01 = lane_pass::Concat(LoadU<Lane2>(re),
+                                        LoadU<Lane2>(re + laneIn));
+    const Lane4 p23 = lane_pass::Concat(LoadU<Lane2>(re + 2 * laneIn),
+                                        LoadU<Lane2>(re + 3 * laneIn));
+    *a = __builtin_shufflevector(p01, p23, 0, 2, 4, 6);
+    *b = __builtin_shufflevector(p01, p23, 1, 3, 5, 7);
+  } else if constexpr (kLanes<V> == 2 && kLayout == RaderLayout::Pairs) {
+    const Lane2 p0 = LoadU<Lane2>(re), p1 = LoadU<Lane2>(re + laneIn);
+    *a = __builtin_shufflevector(p0, p1, 0, 2);
+    *b = __builtin_shufflevector(p0, p1, 1, 3);
+  } else {
+    *a = Gather<V, kSplit>(re, laneIn);
+    *b = Gather<V, kSplit>(im, laneIn);
+  }
+}
+
+template <typename V, RaderLayout kLayout>
+QEN_PRIME_INLINE void StoreRaderLanes(double* re, double* im,
+                                      std::ptrdiff_t laneOut, const V& a,
+                                      const V& b) {
+  if constexpr (kLanes<V> == 4 && kLayout == RaderLayout::Pairs) {
+    const Lane4 p01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Lane4 p23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    StoreU<Lane2>(re, lane_pass::LowHalf(p01));
+    StoreU<Lane2>(re + laneOut, lane_pass::HighHalf(p01));
+    StoreU<Lane2>(re + 2 * laneOut, lane_pass::LowHalf(p23));
+    StoreU<Lane2>(re + 3 * laneOut, lane_pass::HighHalf(p23));
+  } else if constexpr (kLanes<V> == 2 && kLayout == RaderLayout::Pairs) {
+    StoreU<Lane2>(re, __builtin_shufflevector(a, b, 0, 2));
+    StoreU<Lane2>(re + laneOut, __builtin_shufflevector(a, b, 1, 3));
+  } else {
+    Scatter<V, kSplit>(re, laneOut, a);
+    Scatter<V, kSplit>(im, laneOut, b);
+  }
+}
+
+// The layout of W lanes laneStep doubles apart, values step apart within a
+// lane.
+template <int W>
+RaderLayout RaderLanesLayout(const double* re, const double* im,
+                             std::ptrdiff_t laneStep, std::ptrdiff_t step) {
+  if (im == re + 1 && laneStep >= 2 && step >= 2) return RaderLayout::Pairs;
+  return W == 4 && laneStep == 2 ? RaderLayout::Step2 : RaderLayout::Split;
+}
+
+template <typename V, bool kByLanes, RaderLayout kIn = RaderLayout::Split,
+          RaderLayout kOut = RaderLayout::Split>
 QEN_PRIME_INLINE void GatherRaderLanes(std::int32_t p, const double* in_re,
                                        const double* in_im, double* out_re,
                                        double* out_im,
@@ -337,15 +435,14 @@ QEN_PRIME_INLINE void GatherRaderLanes(std::int32_t p, const double* in_re,
                                        double* aIm, V* x0re, V* x0im) {
   constexpr int W = kLanes<V>;
   const std::int32_t N = p - 1;
-  *x0re = Gather<V, kSplit>(in_re, laneIn);
-  *x0im = Gather<V, kSplit>(in_im, laneIn);
+  LoadRaderLanes<V, kIn>(in_re, in_im, laneIn, x0re, x0im);
   V sumRe = *x0re;
   V sumIm = *x0im;
   const std::int32_t* inversePowers = factor->raderInversePowers;
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t u = inversePowers[k] * is;
-    const V a = Gather<V, kSplit>(in_re + u, laneIn);
-    const V b = Gather<V, kSplit>(in_im + u, laneIn);
+    V a, b;
+    LoadRaderLanes<V, kIn>(in_re + u, in_im + u, laneIn, &a, &b);
     if constexpr (kByLanes) {
       StoreU<V>(aRe + (k - 1) * W, a);
       StoreU<V>(aIm + (k - 1) * W, b);
@@ -356,13 +453,12 @@ QEN_PRIME_INLINE void GatherRaderLanes(std::int32_t p, const double* in_re,
     sumRe += a;
     sumIm += b;
   }
-  Scatter<V, kSplit>(out_re, laneOut, sumRe);
-  Scatter<V, kSplit>(out_im, laneOut, sumIm);
+  StoreRaderLanes<V, kOut>(out_re, out_im, laneOut, sumRe, sumIm);
 }
 
 // Bin g^k of every lane from element k-1 of its convolution (aRe, aIm),
 // in the layout of GatherRaderLanes.
-template <typename V, bool kByLanes>
+template <typename V, bool kByLanes, RaderLayout kOut = RaderLayout::Split>
 QEN_PRIME_INLINE void ScatterRaderLanes(std::int32_t p, double* out_re,
                                         double* out_im,
                                         const FftFactorData* factor,
@@ -383,8 +479,8 @@ QEN_PRIME_INLINE void ScatterRaderLanes(std::int32_t p, double* out_re,
       a = Gather<V, kSplit>(aRe + (k - 1), N);
       b = Gather<V, kSplit>(aIm + (k - 1), N);
     }
-    Scatter<V, kSplit>(out_re + t, laneOut, a + x0re);
-    Scatter<V, kSplit>(out_im + t, laneOut, x0im - b);
+    StoreRaderLanes<V, kOut>(out_re + t, out_im + t, laneOut, a + x0re,
+                             x0im - b);
   }
 }
 
@@ -393,8 +489,8 @@ QEN_PRIME_INLINE void ScatterRaderLanes(std::int32_t p, double* out_re,
 // transforms and the pointwise products, so no lane's sequence is copied
 // out or back.  work holds 4 (p-1) W doubles.  Every lane performs the
 // operations of RaderComplexDft in its order.
-template <typename V>
-QEN_PRIME_INLINE StatusCode RaderLaneColumns(
+template <typename V, RaderLayout kIn, RaderLayout kOut>
+QEN_PRIME_INLINE StatusCode RaderLaneColumnsIn(
     std::int32_t p, const double* in_re, const double* in_im, double* out_re,
     double* out_im, const FftFactorData* factor, std::ptrdiff_t laneIn,
     std::ptrdiff_t is, std::ptrdiff_t laneOut, std::ptrdiff_t os,
@@ -408,8 +504,9 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumns(
   double* yRe = work + 2 * block;
   double* yIm = work + 3 * block;
   V x0re, x0im;
-  GatherRaderLanes<V, true>(p, in_re, in_im, out_re, out_im, factor, laneIn,
-                            is, laneOut, aRe, aIm, &x0re, &x0im);
+  GatherRaderLanes<V, true, kIn, kOut>(p, in_re, in_im, out_re, out_im,
+                                       factor, laneIn, is, laneOut, aRe, aIm,
+                                       &x0re, &x0im);
   const FftPlan* sub = factor->raderPlan;
   const auto transform = W == 4 ? &RaderLaneFftAvx2 : &RaderLaneFftSse2;
   transform(sub, aRe, aIm, yRe, yIm);
@@ -422,9 +519,44 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumns(
     StoreU<V>(yIm + q * W, -(r * kIm[q]) - kRe[q] * i);
   }
   transform(sub, yRe, yIm, aRe, aIm);
-  ScatterRaderLanes<V, true>(p, out_re, out_im, factor, laneOut, os, aRe, aIm,
-                             x0re, x0im);
+  ScatterRaderLanes<V, true, kOut>(p, out_re, out_im, factor, laneOut, os,
+                                   aRe, aIm, x0re, x0im);
   return kSuccess;
+}
+
+// RaderLaneColumnsIn with the layouts of the input and the output (whose
+// stores have no Step2 form).
+template <typename V>
+QEN_PRIME_INLINE StatusCode RaderLaneColumns(
+    std::int32_t p, const double* in_re, const double* in_im, double* out_re,
+    double* out_im, const FftFactorData* factor, std::ptrdiff_t laneIn,
+    std::ptrdiff_t is, std::ptrdiff_t laneOut, std::ptrdiff_t os,
+    double* work) {
+  constexpr int W = kLanes<V>;
+  const RaderLayout in = RaderLanesLayout<W>(in_re, in_im, laneIn, is);
+  const bool pairsOut = RaderLanesLayout<W>(out_re, out_im, laneOut, os) ==
+                        RaderLayout::Pairs;
+  const auto run = [&](auto kIn) __attribute__((always_inline)) {
+    constexpr RaderLayout kInLayout = decltype(kIn)::value;
+    if (pairsOut) {
+      return RaderLaneColumnsIn<V, kInLayout, RaderLayout::Pairs>(
+          p, in_re, in_im, out_re, out_im, factor, laneIn, is, laneOut, os,
+          work);
+    }
+    return RaderLaneColumnsIn<V, kInLayout, RaderLayout::Split>(
+        p, in_re, in_im, out_re, out_im, factor, laneIn, is, laneOut, os,
+        work);
+  };
+  using std::integral_constant;
+  switch (in) {
+    case RaderLayout::Pairs:
+      return run(integral_constant<RaderLayout, RaderLayout::Pairs>{});
+    case RaderLayout::Step2:
+      return run(integral_constant<RaderLayout, RaderLayout::Step2>{});
+    case RaderLayout::Split:
+      break;
+  }
+  return run(integral_constant<RaderLayout, RaderLayout::Split>{});
 }
 
 // RaderComplexDft over W columns at once, one per lane of V (see
@@ -547,9 +679,9 @@ QEN_PRIME_INLINE StatusCode FirstBlock(
     // One column: the scalar form, whose transforms write the strided
     // output directly (faster than the contiguous spectrum here).
     if constexpr (kLanes<V> == 1) {
-      return RaderComplexDft(q, xRe, xIm, yRe, yIm, factor,
-                             static_cast<std::int32_t>(columnStride),
-                             static_cast<std::int32_t>(os), work, work + q);
+      return RaderComplexDftBlock(q, xRe, xIm, yRe, yIm, factor,
+                                  static_cast<std::int32_t>(columnStride),
+                                  static_cast<std::int32_t>(os), work);
     }
     return RaderColumns<V, P>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
                               laneOut, os, work);
@@ -689,8 +821,9 @@ StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
                     std::int32_t in_stride, std::int32_t out_stride,
                     double* workA, double* workB) {
   if constexpr (kRader) {
-    return RaderComplexDft(p, in_re, in_im, out_re, out_im, factor, in_stride,
-                           out_stride, workA, workB);
+    // workB follows the p doubles of workA in every caller.
+    return RaderComplexDftBlock(p, in_re, in_im, out_re, out_im, factor,
+                                in_stride, out_stride, workA);
   } else {
     DirectComplexDft(p, in_re, in_im, out_re, out_im, factor->rootCos,
                      factor->rootSin, in_stride, out_stride, workA, workB);

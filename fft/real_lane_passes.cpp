@@ -14,6 +14,7 @@
 #include "fft/passes.h"
 #include "fft/real_lanes.h"
 #include "fft/real_pass_bodies.h"
+#include "fft/real_prime_lane_passes.h"
 #include "fft/real_twiddle_passes.h"
 
 namespace qen {
@@ -187,6 +188,9 @@ RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level) {
       QEN_REAL_LANE_CASE(32, TwiddlePass)
       default: break;
     }
+  }
+  if (const RealTwiddlePass prime = SelectPrimeRealTwiddlePass(r, level)) {
+    return prime;
   }
   return RealTwiddlePassTable[r];
 }

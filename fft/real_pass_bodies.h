@@ -30,6 +30,12 @@ using real_lanes::kLanes;
 template <int R>
 inline constexpr bool kHasPairBody = R == 2 || R == 3 || R == 4 || R == 5 ||
                                      R == 8 || R == 10 || R == 16 || R == 32;
+// The prime codelet radices 11 to 43 too, through their complex bodies,
+// where fft/codelets/prime_codelet_bodies.h is included before this file.
+template <int R>
+inline constexpr bool kHasPrimePairBody = R == 11 || R == 13 || R == 17 ||
+                                          R == 19 || R == 29 || R == 31 ||
+                                          R == 37 || R == 41 || R == 43;
 
 // Row k of a pair column (j, m-j): xJ and xM are the values of the row in
 // columns j and m-j (the real and imaginary parts of bin j of sub-spectrum
@@ -51,7 +57,7 @@ QEN_REAL_PASS_INLINE void TwiddleRow(const V& xJ, const V& xM, const V& c,
 template <int R, typename V>
 QEN_REAL_PASS_INLINE void PairButterfly(const V* br, const V* bi, V* yJ,
                                         V* yM) {
-  static_assert(kHasPairBody<R>);
+  static_assert(kHasPairBody<R> || kHasPrimePairBody<R>);
   if constexpr (R == 2) {
     yJ[0] = br[0] + br[1];
     yM[0] = br[0] - br[1];

@@ -98,9 +98,10 @@ StatusCode RaderMiddleColumn(std::int32_t p, double* column,
 // of a.  With a[q] = x[g^-q] and b[t] = exp(-2 pi i g^t / p),
 // X[g^k] = x[0] + (a (*) b)[k], a cyclic convolution of length N = p-1;
 // K, the kernel spectrum, carries the factor 1/N.  workA and workB hold 2p
-// doubles each.
+// doubles each.  With `sum` (which holds x[0]) the values of a are added to
+// it in their order on the way.
 StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
-                                double* workA, double* workB);
+                                double* workA, double* workB, double* sum);
 
 // Its first half: from the gathered sequence a (p-1 values, which may be
 // workA) the products conj(K Y)[q] to pRe[q step], pIm[q step]; H, the real
@@ -143,13 +144,52 @@ StatusCode RaderRealProducts(std::int32_t p, const FftFactorData* factor,
   return kSuccess;
 }
 
+// RaderRealProducts for one sequence a = workA[0 .. p-2] with the products
+// over it (pRe = workA, pIm = workA + p) taken straight from H, which waits
+// in workB (Y is never stored), and *sum += a[q] for q = 0 .. p-2 in turn:
+// the serial additions run beside the products, each a[q] read before the
+// product q overwrites it.
+StatusCode RaderRealProductsAndSum(std::int32_t p, const FftFactorData* factor,
+                                   double* workA, double* workB, double* sum) {
+  const std::int32_t N = p - 1;
+  const std::int32_t h = N / 2;
+  const double* a = workA;
+  double* pRe = workA;
+  double* pIm = workA + p;
+  const double* H = workB;
+  StatusCode status = ExecuteRealFft(factor->raderPlan, a, workB, 1, 1, N);
+  if (status < 0) return status;
+
+  // Y[0] = H[0], Y[h] = H[h] (both real), Y[q] = H[q] + i H[N-q] and
+  // Y[N-q] = H[q] - i H[N-q] for 0 < q < h; the operations of conj(K Y) as
+  // in RaderRealProducts.
+  const double* kernelRe = factor->raderKernelRe;
+  const double* kernelIm = factor->raderKernelIm;
+  double total = *sum;
+  const auto product = [&](std::ptrdiff_t q, double yRe, double yIm) {
+    total += a[q];
+    const double kr = kernelRe[q];
+    const double ki = kernelIm[q];
+    pRe[q] = kr * yRe - ki * yIm;
+    pIm[q] = -(ki * yRe) - kr * yIm;
+  };
+  product(0, H[0], 0.0);
+  for (std::ptrdiff_t q = 1; q < h; ++q) product(q, H[q], H[N - q]);
+  product(h, H[h], 0.0);
+  for (std::ptrdiff_t q = h + 1; q < N; ++q) product(q, H[N - q], -H[q]);
+  *sum = total;
+  return kSuccess;
+}
+
 StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
-                                double* workA, double* workB) {
+                                double* workA, double* workB, double* sum) {
   // The products over the real part of the work (H is no longer needed).
   double* pRe = workA;
   double* pIm = workA + p;
   StatusCode status =
-      RaderRealProducts(p, factor, workA, workA, workB, pRe, pIm, 1);
+      sum != nullptr
+          ? RaderRealProductsAndSum(p, factor, workA, workB, sum)
+          : RaderRealProducts(p, factor, workA, workA, workB, pRe, pIm, 1);
   if (status < 0) return status;
   status = ExecuteComplexFft(factor->raderPlan, pRe, pIm, workB, workB + p, 1,
                              1, p - 1);
@@ -165,6 +205,25 @@ using lane_pass::Scatter;
 constexpr lane_pass::Layout kSplit = lane_pass::Layout::Split;
 
 #define QEN_PRIME_INLINE inline __attribute__((always_inline))
+
+// The bins a Rader real DFT stores, those of the lower half: bin
+// t_k = powers[k] = g^(k-1) gets the convolution's value k, and as
+// g^((p-1)/2) = -1, t_(k+h) = p - t_k; so of k and k + h exactly one has
+// its bin at most h.  Calls store(k, t) for that one, k = 1 .. h, with the
+// choice made without a branch (the bins follow no pattern a branch could
+// predict).  Every bin of the lower half is stored once, as by a pass over
+// k = 1 .. p-1 that skips the upper bins.
+template <typename Store>
+QEN_PRIME_INLINE void ForEachLowerBin(std::int32_t p,
+                                      const std::int32_t* powers,
+                                      Store store) {
+  const std::int32_t h = (p - 1) / 2;
+  for (std::int32_t k = 1; k <= h; ++k) {
+    const std::int32_t t = powers[k];
+    const std::int32_t upper = -static_cast<std::int32_t>(t > h);  // 0 or ~0
+    store(k + (h & upper), t ^ ((t ^ (p - t)) & upper));
+  }
+}
 
 // The gather of RaderRealDft for W columns, one per lane of V (see
 // RaderRealColumns): lane l's sequence to dst[l step + k], k = 0 .. p-2;
@@ -200,7 +259,6 @@ QEN_PRIME_INLINE StatusCode RaderRealLaneColumns(
   constexpr int W = kLanes<V>;
   static_assert(W == 2 || W == 4);
   const std::int32_t N = p - 1;
-  const std::int32_t h = N / 2;
   const std::ptrdiff_t block = static_cast<std::ptrdiff_t>(N) * W;
   double* workA = work;
   double* workB = work + 2 * static_cast<std::ptrdiff_t>(p);
@@ -216,16 +274,13 @@ QEN_PRIME_INLINE StatusCode RaderRealLaneColumns(
   }
   (W == 4 ? &RaderLaneFftAvx2 : &RaderLaneFftSse2)(factor->raderPlan, pRe,
                                                     pIm, wRe, wIm);
-  const std::int32_t* powers = factor->raderPowers;
-  for (std::ptrdiff_t k = 1; k < p; ++k) {
-    const std::int32_t t = powers[k];
-    if (t <= h) {
-      const V a = lane_pass::LoadU<V>(wRe + (k - 1) * W);
-      const V b = lane_pass::LoadU<V>(wIm + (k - 1) * W);
-      Scatter<V, kSplit>(out + t * os, laneOut, a + x0);
-      Scatter<V, kSplit>(out + (p - t) * os, laneOut, -b);
-    }
-  }
+  ForEachLowerBin(p, factor->raderPowers, [&](std::ptrdiff_t k,
+                                               std::ptrdiff_t t) {
+    const V a = lane_pass::LoadU<V>(wRe + (k - 1) * W);
+    const V b = lane_pass::LoadU<V>(wIm + (k - 1) * W);
+    Scatter<V, kSplit>(out + t * os, laneOut, a + x0);
+    Scatter<V, kSplit>(out + (p - t) * os, laneOut, -b);
+  });
   return kSuccess;
 }
 
@@ -241,11 +296,9 @@ QEN_PRIME_INLINE StatusCode RaderRealColumns(
     std::ptrdiff_t laneIn, std::ptrdiff_t is, std::ptrdiff_t laneOut,
     std::ptrdiff_t os, double* work) {
   constexpr int W = kLanes<V>;
-  const std::int32_t h = (p - 1) / 2;
   const std::ptrdiff_t lane = 2 * static_cast<std::ptrdiff_t>(p);
   double* workA = work;
   double* workB = work + lane;
-  const std::int32_t* powers = factor->raderPowers;
   const V x0 = Gather<V, kSplit>(in, laneIn);
   if constexpr (W > 1) {
     if (prime_lane::LaneFftFits(factor->raderPlan)) {
@@ -259,20 +312,18 @@ QEN_PRIME_INLINE StatusCode RaderRealColumns(
   for (int l = 0; l < W; ++l) {
     double* laneB = workB + l * lane;
     for (std::int32_t k = 0; k + 1 < p; ++k) workA[k] = laneB[k];
-    const StatusCode status = RaderRealConvolution(p, factor, workA, laneB);
+    const StatusCode status = RaderRealConvolution(p, factor, workA, laneB, nullptr);
     if (status < 0) return status;
   }
   const double* wRe = workB;
   const double* wIm = workB + p;
-  for (std::ptrdiff_t k = 1; k < p; ++k) {
-    const std::int32_t t = powers[k];
-    if (t <= h) {
-      const V a = Gather<V, kSplit>(wRe + (k - 1), lane);
-      const V b = Gather<V, kSplit>(wIm + (k - 1), lane);
-      Scatter<V, kSplit>(out + t * os, laneOut, a + x0);
-      Scatter<V, kSplit>(out + (p - t) * os, laneOut, -b);
-    }
-  }
+  ForEachLowerBin(p, factor->raderPowers, [&](std::ptrdiff_t k,
+                                               std::ptrdiff_t t) {
+    const V a = Gather<V, kSplit>(wRe + (k - 1), lane);
+    const V b = Gather<V, kSplit>(wIm + (k - 1), lane);
+    Scatter<V, kSplit>(out + t * os, laneOut, a + x0);
+    Scatter<V, kSplit>(out + (p - t) * os, laneOut, -b);
+  });
   return kSuccess;
 }
 
@@ -425,34 +476,31 @@ void DirectRealDft(std::int32_t p, const double* in, double* out,
 StatusCode RaderRealDft(std::int32_t p, const double* in, double* out,
                         const FftFactorData* factor, std::int32_t in_stride,
                         std::int32_t out_stride, double* workA, double* workB) {
-  const std::int32_t h = (p - 1) / 2;
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   const std::int32_t* inversePowers = factor->raderInversePowers;
   const std::int32_t* powers = factor->raderPowers;
 
   const double x0 = in[0];
-  double sum = x0;
   for (std::ptrdiff_t k = 1; k < p; ++k) {
-    const double v = in[inversePowers[k] * is];
-    workA[k - 1] = v;
-    sum += v;
+    workA[k - 1] = in[inversePowers[k] * is];
   }
-  out[0] = sum;
-
-  const StatusCode status = RaderRealConvolution(p, factor, workA, workB);
+  // x[0] plus the gathered values in turn, added beside the products of the
+  // convolution (a chain of additions that would otherwise hold the gather
+  // up).
+  double sum = x0;
+  const StatusCode status =
+      RaderRealConvolution(p, factor, workA, workB, &sum);
   if (status < 0) return status;
+  out[0] = sum;
   const double* wRe = workB;
   const double* wIm = workB + p;
 
   // Scatter: only the bins of the lower half are stored.
-  for (std::ptrdiff_t k = 1; k < p; ++k) {
-    const std::int32_t t = powers[k];
-    if (t <= h) {
-      out[t * os] = wRe[k - 1] + x0;
-      out[(p - t) * os] = -wIm[k - 1];
-    }
-  }
+  ForEachLowerBin(p, powers, [&](std::ptrdiff_t k, std::ptrdiff_t t) {
+    out[t * os] = wRe[k - 1] + x0;
+    out[(p - t) * os] = -wIm[k - 1];
+  });
   return kSuccess;
 }
 

@@ -10,6 +10,10 @@
 
 #include <cstddef>
 
+// The prime overloads of codelet_body::Dft must be declared before the
+// pair-column templates that call it.
+#include "fft/codelets/prime_codelet_bodies.h"
+//
 #include "fft/codelets/complex_codelets.h"
 #include "fft/codelets/real_codelet_bodies.h"
 #include "fft/codelets/real_codelets.h"
@@ -317,11 +321,76 @@ QEN_REAL_TWIDDLE_PASS(32)
   }
 QEN_REAL_TWIDDLE_PASS(7)
 QEN_REAL_TWIDDLE_PASS(9)
+QEN_REAL_TWIDDLE_PASS(14)
+QEN_REAL_TWIDDLE_PASS(18)
+#undef QEN_REAL_TWIDDLE_PASS
+
+// ---- Prime codelet radices ---------------------------------------------------
+
+// Their pair columns are real_pass::PairColumns on the prime complex
+// bodies, like those of the radices with a pair body, so that the
+// multi-column passes (real_prime_lane_passes.cpp) are instances of the
+// same templates; the real columns stay one codelet call each.
+namespace {
+
+constexpr RealCodelet PrimeRealCodelet(std::int32_t r) {
+  switch (r) {
+    case 11: return &RealCodelet11;
+    case 13: return &RealCodelet13;
+    case 17: return &RealCodelet17;
+    case 19: return &RealCodelet19;
+    case 29: return &RealCodelet29;
+    case 31: return &RealCodelet31;
+    case 37: return &RealCodelet37;
+    case 41: return &RealCodelet41;
+    default: return &RealCodelet43;
+  }
+}
+
+constexpr ComplexCodelet PrimeComplexCodelet(std::int32_t r) {
+  switch (r) {
+    case 11: return &ComplexCodelet11;
+    case 13: return &ComplexCodelet13;
+    case 17: return &ComplexCodelet17;
+    case 19: return &ComplexCodelet19;
+    case 29: return &ComplexCodelet29;
+    case 31: return &ComplexCodelet31;
+    case 37: return &ComplexCodelet37;
+    case 41: return &ComplexCodelet41;
+    default: return &ComplexCodelet43;
+  }
+}
+
+}  // namespace
+
+template <std::int32_t R>
+void RealPrimeTwiddleRealColumns(double* data, const double* twiddleCos,
+                                 const double* twiddleSin, std::int32_t stride,
+                                 std::int32_t m) {
+  const std::ptrdiff_t s = stride;
+  // (r-1) d lies within the extent that the driver checked.
+  const std::int32_t d = static_cast<std::int32_t>(s * m);
+  PrimeRealCodelet(R)(data, data, d, d);
+  if (m % 2 == 0) {
+    const std::ptrdiff_t w = (static_cast<std::ptrdiff_t>(m) / 2 - 1) * (R - 1);
+    MiddleColumnCodelet<R, PrimeComplexCodelet(R)>(
+        data + (m / 2) * s, twiddleCos + w, twiddleSin + w, d);
+  }
+}
+
+#define QEN_REAL_TWIDDLE_PASS(r)                                             \
+  template void RealPrimeTwiddleRealColumns<r>(                              \
+      double*, const double*, const double*, std::int32_t, std::int32_t);    \
+  void RealTwiddlePass##r(double* data, const double* twiddleCos,            \
+                          const double* twiddleSin, std::int32_t stride,     \
+                          std::int32_t m) {                                  \
+    RealPrimeTwiddleRealColumns<r>(data, twiddleCos, twiddleSin, stride, m); \
+    real_pass::PairColumns<r, double>(data, twiddleCos, twiddleSin, stride,  \
+                                      m);                                    \
+  }
 QEN_REAL_TWIDDLE_PASS(11)
 QEN_REAL_TWIDDLE_PASS(13)
-QEN_REAL_TWIDDLE_PASS(14)
 QEN_REAL_TWIDDLE_PASS(17)
-QEN_REAL_TWIDDLE_PASS(18)
 QEN_REAL_TWIDDLE_PASS(19)
 QEN_REAL_TWIDDLE_PASS(29)
 QEN_REAL_TWIDDLE_PASS(31)

@@ -87,4 +87,14 @@ void RealTwiddleMiddleColumn(double* data, const double* twiddleCos,
                              const double* twiddleSin, std::int32_t stride,
                              std::int32_t m);
 
+// Column 0, and for even m column m/2, of the real twiddle pass of the
+// prime codelet radix R (11, 13, 17, 19, 29, 31, 37, 41, 43): the real
+// codelet and the middle-column codelet of the radix.  The pass of such a
+// radix is these two columns and real_pass::PairColumns (its pair columns
+// never take the middle column).
+template <std::int32_t R>
+void RealPrimeTwiddleRealColumns(double* data, const double* twiddleCos,
+                                 const double* twiddleSin, std::int32_t stride,
+                                 std::int32_t m);
+
 }  // namespace qen

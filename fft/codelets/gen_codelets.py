@@ -51,6 +51,7 @@ import functools
 import itertools
 import os
 import random
+import re
 import sys
 from fractions import Fraction
 
@@ -65,6 +66,13 @@ PRIMES = [11, 13, 17, 19, 29, 31, 37, 41, 43]
 # the bins) instead of the order of schedule(): in that order the passes
 # of radix 43 compile in three quarters of the time.
 UNSCHEDULED = {43}
+
+# Radices whose complex bodies run the program of one part (real or
+# imaginary) as a function of its own, out of line, called for each part:
+# one copy of its code instead of two inlined into every pass block, whose
+# code then outgrows the instruction caches (the four-lane passes of radix
+# 41 ran about a quarter faster so).
+PARTED = {41}
 
 # Constant multiplications per real part: (cosine half including K0, sine
 # half).
@@ -1108,10 +1116,126 @@ def emit_complex_body(form):
     return lines
 
 
+def part_slots(form):
+    """The element of h that Dft<r>Part writes each of its outputs to."""
+    L = form.L
+    slot = {form.X0[0]: 0}
+    for k in range(1, L + 1):
+        slot[form.TA[k][0]] = k
+        slot[form.B[k][0]] = L + k
+    assert len(slot) == form.r
+    return slot
+
+
+def emit_parted_body(form):
+    """Dft<r> for the radices of PARTED: the program of one part, from its
+    items x_0 .. x_(r-1) to the unsigned values of X_0, T + A_k and B_k,
+    an out-of-line call of it per part, then the bins from those values
+    with the operations of emit_complex_body."""
+    r, L = form.r, form.L
+    slot = part_slots(form)
+    stmts = input_statements(form, '', 'x') + program_statements(form.prog, '')
+    for name, i in sorted(slot.items(), key=lambda item: item[1]):
+        stmts.append((None, [name], '  h[%d] = %s;' % (i, name)))
+    lines = [
+        '// The program of one part of Dft%d (the real or the imaginary '
+        'one): its' % r,
+        '// items x[0 .. %d] in; X_0 to h[0], T + A_k to h[k] and B_k to '
+        'h[%d + k],' % (r - 1, L),
+        '// k = 1 .. %d, each as its program forms it (signs are applied '
+        'by the' % L,
+        '// caller).',
+        'template <typename V>',
+        'QEN_PRIME_BODY_INLINE void Dft%dPart(const V* x, V* h) {' % r,
+        '  const auto& k = kRadix%dConstants;' % r]
+    lines += schedule(stmts)
+    lines += [
+        '}',
+        '',
+        '// Dft%dPart out of line; the four-lane vector form with the '
+        'instructions' % r,
+        '// of AVX2 (the passes call it only where the CPU has them).',
+        'template <typename V>',
+        'inline __attribute__((noinline)) void Dft%dPartCall(const V* x, '
+        'V* h) {' % r,
+        '  Dft%dPart(x, h);' % r,
+        '}',
+        'template <>',
+        'inline __attribute__((noinline, target("avx2"))) void '
+        'Dft%dPartCall(' % r,
+        '    const PartLane4* x, PartLane4* h) {',
+        '  Dft%dPart(x, h);' % r,
+        '}',
+        '',
+        '// Complex DFT of radix %d: items 0 .. %d of (xr, xi) in, the bins '
+        'in' % (r, r - 1),
+        '// natural order to (yr, yi).',
+        'template <typename In, typename Out>',
+        'QEN_PRIME_BODY_INLINE void Dft%d(In xr, In xi, Out yr, Out yi) {' % r,
+        '  using V = ValueOf<In>;',
+        '  V hr[%d], hi[%d];' % (r, r),
+        '  if constexpr (std::is_pointer_v<In>) {',
+        '    Dft%dPartCall<V>(xr, hr);' % r,
+        '    Dft%dPartCall<V>(xi, hi);' % r,
+        '  } else {',
+        '    V x[%d];' % r,
+        '    for (int j = 0; j < %d; ++j) x[j] = xr[j];' % r,
+        '    Dft%dPartCall<V>(x, hr);' % r,
+        '    for (int j = 0; j < %d; ++j) x[j] = xi[j];' % r,
+        '    Dft%dPartCall<V>(x, hi);' % r,
+        '  }']
+
+    def part_values(text):
+        return re.sub(r'\b([a-z]\d+)([ri])\b',
+                      lambda m: 'h%s[%d]' % (m.group(2), slot[m.group(1)]),
+                      text)
+
+    for suffix in 'ri':
+        lines.append('  y%s[0] = %s;' % (
+            suffix, part_values(render_value(form.X0, suffix))))
+    for k_out, re_terms, im_terms in complex_outputs(form):
+        lines.append('  yr[%d] = %s;' % (k_out,
+                                          part_values(render_sum(re_terms))))
+        lines.append('  yi[%d] = %s;' % (k_out,
+                                          part_values(render_sum(im_terms))))
+    lines.append('}')
+    return lines
+
+
+def emit_parted_real_body(form):
+    """RealDft<r> for the radices of PARTED: the program of Dft<r>Part
+    inline, then the half-complex spectrum from its values."""
+    r, L = form.r, form.L
+    slot = part_slots(form)
+    lines = [
+        'template <typename In, typename Out>',
+        'QEN_PRIME_BODY_INLINE void RealDft%d(In x, Out y) {' % r,
+        '  using V = ValueOf<In>;',
+        '  V h[%d];' % r,
+        '  if constexpr (std::is_pointer_v<In>) {',
+        '    Dft%dPart(x, h);' % r,
+        '  } else {',
+        '    V items[%d];' % r,
+        '    for (int j = 0; j < %d; ++j) items[j] = x[j];' % r,
+        '    Dft%dPart(items, h);' % r,
+        '  }']
+    outputs = [(0, form.X0)] + [(k, form.TA[k]) for k in range(1, L + 1)]
+    for k in range(1, L + 1):
+        b = form.B[k]  # Im X_k = -B_k
+        outputs.append((r - k, (b[0], -b[1])))
+    for k, v in outputs:
+        lines.append('  y[%d] = %sh[%d];' % (k, '' if v[1] > 0 else '-',
+                                              slot[v[0]]))
+    lines.append('}')
+    return lines
+
+
 def emit_real_body(form):
     """The template body RealDft<r>: items 0 .. r-1 of x in, the
     half-complex spectrum to y."""
     r = form.r
+    if r in PARTED:
+        return emit_parted_real_body(form)
     lines = [
         'template <typename In, typename Out>',
         'QEN_PRIME_BODY_INLINE void RealDft%d(In x, Out y) {' % r,
@@ -1322,12 +1446,18 @@ def main():
         '// The value type of an array: a pointer or a StridedArray.',
         'template <typename A>',
         'using ValueOf = std::remove_cvref_t<decltype(std::declval<A>()[0])>;',
+        '',
+        '// The value type of the four-lane passes.',
+        'typedef double PartLane4 __attribute__((vector_size(32)));',
         '']
     for form in forms:
-        body_lines += ['// Complex DFT of radix %d: items 0 .. %d of (xr, xi) '
-                       'in, the bins in' % (form.r, form.r - 1),
-                       '// natural order to (yr, yi).']
-        body_lines += emit_complex_body(form) + ['']
+        if form.r in PARTED:
+            body_lines += emit_parted_body(form) + ['']
+        else:
+            body_lines += ['// Complex DFT of radix %d: items 0 .. %d of '
+                           '(xr, xi) in, the bins in' % (form.r, form.r - 1),
+                           '// natural order to (yr, yi).']
+            body_lines += emit_complex_body(form) + ['']
         body_lines += ['// Real DFT of radix %d: items 0 .. %d of x in, the '
                        'half-complex' % (form.r, form.r - 1),
                        '// spectrum (Re X_0 .. Re X_%d, Im X_%d .. Im X_1) to '

@@ -221,5 +221,58 @@ TEST(NestedPlanTables, EveryPlanOfANestHoldsTheBitsOfItsRecurrences) {
   }
 }
 
+// The tables a plan carves from its one block never share a byte: the
+// records, the stage twiddles with their lane-layout copies and the roots
+// of the direct primes, over radices, direct primes and a Rader prime.
+TEST(PlanTableBlock, TheTablesOfAPlanAreDisjoint) {
+  struct Range {
+    const char* begin;
+    const char* end;
+  };
+  for (std::int32_t n : {6, 1000, 4096, 65536, 2491, 10007, 2 * 3 * 23 * 47,
+                         32 * 32 * 10 * 23}) {
+    SCOPED_TRACE(n);
+    FftPlan* plan = AcquireFftPlan(n);
+    ASSERT_NE(plan, nullptr);
+    std::vector<Range> ranges;
+    auto add = [&ranges](const void* p, std::int64_t bytes) {
+      if (p == nullptr) return;
+      const char* begin = static_cast<const char*>(p);
+      ranges.push_back(Range{begin, begin + bytes});
+    };
+    std::int64_t L = n;
+    for (std::int32_t i = 0; i < plan->factorCount; ++i) {
+      const std::int32_t p = plan->factors[i];
+      const std::int64_t m = L / p;
+      const FftFactorData* data = plan->factorData[i];
+      add(data, sizeof(FftFactorData));
+      if (i + 1 < plan->factorCount) {
+        const std::int64_t lane = data->laneTwiddleCos != nullptr
+                                      ? LaneTwiddleCount(p, m)
+                                      : 0;
+        const std::int64_t realLane = data->realLaneTwiddleCos != nullptr
+                                          ? RealLaneTwiddleCount(p, m)
+                                          : 0;
+        const std::int64_t bytes = ((m - 1) * (p - 1) + lane + realLane) * 8;
+        add(data->twiddleCos, bytes);
+        add(data->twiddleSin, bytes);
+      }
+      if (plan->kinds[i] == FftFactorKind::DirectPrime) {
+        add(data->rootCos, p * 8);
+        add(data->rootSin, p * 8);
+      }
+      L = m;
+    }
+    for (std::size_t a = 0; a < ranges.size(); ++a) {
+      for (std::size_t b = a + 1; b < ranges.size(); ++b) {
+        EXPECT_TRUE(ranges[a].end <= ranges[b].begin ||
+                    ranges[b].end <= ranges[a].begin)
+            << "tables " << a << " and " << b;
+      }
+    }
+    ReleaseFftPlan(plan);
+  }
+}
+
 }  // namespace
 }  // namespace qen
