@@ -171,6 +171,9 @@ RealFirstPass SelectRealFirstPass(std::int32_t r, FftCpuLevel level) {
       default: break;
     }
   }
+  if (const RealFirstPass prime = SelectPrimeRealFirstPass(r, level)) {
+    return prime;
+  }
   return RealFirstPassTable[r];
 }
 
