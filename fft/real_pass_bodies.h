@@ -653,13 +653,15 @@ QEN_REAL_PASS_INLINE bool PairColumns(double* data, const double* twiddleCos,
 // The samples of W columns as the real bodies read them: sample j of lane l
 // at p[l lane + j step] (ColumnSamples) or p[offset[l] + j step]
 // (ColumnSamplesAt), loaded where the body uses it.
-template <typename V, bool kUnit>
+// A nonzero kStep fixes the step at compile time (see DataRows).
+template <typename V, bool kUnit, std::ptrdiff_t kStep = 0>
 struct ColumnSamples {
   const double* p;
   std::ptrdiff_t lane;
   std::ptrdiff_t step;
   QEN_REAL_PASS_INLINE V operator[](std::ptrdiff_t j) const {
-    return real_lanes::Load<V, kUnit>(p + j * step, lane);
+    return real_lanes::Load<V, kUnit>(p + j * (kStep != 0 ? kStep : step),
+                                      lane);
   }
 };
 
@@ -676,13 +678,14 @@ struct ColumnSamplesAt {
 // Columns u0 .. u0+W-1 of a real first pass, `in` at column u0: column u
 // reads in[(u - u0) is + j step], j = 0 .. r-1, and writes its half-complex
 // block to out[rows[u - u0] + k os].
-template <int R, typename V, bool kUnitIn, bool kUnitOut>
+template <int R, typename V, bool kUnitIn, bool kUnitOut,
+          std::ptrdiff_t kStep = 0>
 QEN_REAL_PASS_INLINE void ColumnBlock(const double* in, std::ptrdiff_t is,
                                       std::ptrdiff_t step, double* out,
                                       std::ptrdiff_t os,
                                       const std::ptrdiff_t* rows) {
   V y[R];
-  real_body::RealDft<R>(ColumnSamples<V, kUnitIn>{in, is, step}, y);
+  real_body::RealDft<R>(ColumnSamples<V, kUnitIn, kStep>{in, is, step}, y);
   if constexpr (kUnitOut) {
     // Each block is a row of R consecutive doubles.
     real_lanes::StoreAcrossRowsAt<V, R>(out, rows, y);
@@ -777,13 +780,23 @@ QEN_REAL_PASS_INLINE void Columns(const double* in, std::ptrdiff_t is,
   std::ptrdiff_t u = 0;
   std::ptrdiff_t rows[W];
   if constexpr (W > 1) {
-#define QEN_COLUMN_LOOP(unitIn, unitOut)                                \
-  for (; u + W <= count; u += W) {                                      \
-    for (int l = 0; l < W; ++l) rows[l] = block(u + l);                 \
-    ColumnBlock<R, V, unitIn, unitOut>(in + u * is, is, step, out, os,  \
-                                       rows);                           \
+#define QEN_COLUMN_LOOP_STEP(unitIn, unitOut, fixed)                        \
+  for (; u + W <= count; u += W) {                                          \
+    for (int l = 0; l < W; ++l) rows[l] = block(u + l);                     \
+    ColumnBlock<R, V, unitIn, unitOut, fixed>(in + u * is, is, step, out,   \
+                                              os, rows);                    \
   }
+#define QEN_COLUMN_LOOP(unitIn, unitOut) QEN_COLUMN_LOOP_STEP(unitIn, unitOut, 0)
     if (is == 1 && os == 1) {
+      // The steps of the first passes of 1024 and 4096 (radix 32) and of
+      // 1000 (radix 10) are fixed at compile time.
+      if (R == 32 && step == 32) {
+        QEN_COLUMN_LOOP_STEP(true, true, 32)
+      } else if (R == 32 && step == 128) {
+        QEN_COLUMN_LOOP_STEP(true, true, 128)
+      } else if (R == 10 && step == 100) {
+        QEN_COLUMN_LOOP_STEP(true, true, 100)
+      }
       if (R >= 8 && LinesShareCacheSets(step)) {
         u = BufferedColumns<R, V>(in, step, out, count, block);
       }
@@ -796,6 +809,7 @@ QEN_REAL_PASS_INLINE void Columns(const double* in, std::ptrdiff_t is,
       QEN_COLUMN_LOOP(false, false)
     }
 #undef QEN_COLUMN_LOOP
+#undef QEN_COLUMN_LOOP_STEP
     if (u < count) {
       for (int l = 0; l < W; ++l) rows[l] = block(u + l < count ? u + l : u);
       ColumnTailBlock<R, V>(in + u * is, is, step, out, os, rows, count - u);

@@ -178,13 +178,18 @@ TEST(RealLanePassTest, ScatterFirstPassesMatchScalarBits) {
       const RealFirstPass scalar = RealFirstPassTable[r];
       const RealScatterFirstPass fast = SelectRealScatterFirstPass(r, level);
       ASSERT_NE(fast, nullptr);
-      for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 9, 300, 517}) {
+      for (std::int32_t count :
+           {1, 2, 3, 4, 5, 6, 7, 9, 30, 32, 100, 128, 300, 517}) {
         for (std::int32_t is : {1, 2}) {
           for (std::int32_t os : {1, 3}) {
             // Long columns get a sample step of a multiple of 128, the
-            // case the passes copy chunks of columns out for.
+            // case the passes copy chunks of columns out for; with unit
+            // input stride 30 and 32 columns a step of 32, 100 and 128
+            // their count, the steps the passes fix at compile time.
             std::int64_t step = static_cast<std::int64_t>(count) * is + 1;
             if (count >= 300) step = (step + 127) / 128 * 128;
+            if (is == 1 && (count == 30 || count == 32)) step = 32;
+            if (is == 1 && (count == 100 || count == 128)) step = count;
             const std::vector<double> in = random.Vector(r * step);
             std::vector<std::ptrdiff_t> blocks(count);
             for (std::int32_t u = 0; u < count; ++u) {
