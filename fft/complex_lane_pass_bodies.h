@@ -602,10 +602,18 @@ QEN_LANE_INLINE void TableTwiddleBlock(double* re, double* im,
   double* i = im + j0 * s;
   const double* tc = laneCos + j0 * (R - 1);
   const double* ts = laneSin + j0 * (R - 1);
-  if constexpr (R == 32) {
+  if constexpr (R == 10 || R == 32) {
     // Each row loaded and twiddled where the body takes it, each bin stored
     // as it is formed (every row is read before the first is written).
-    codelet_body::Dft32From<V>(
+    const auto from = [](const auto& in, const auto& out)
+                          QEN_LANE_INLINE_LAMBDA {
+                            if constexpr (R == 10) {
+                              codelet_body::Dft10From<V>(in, out);
+                            } else {
+                              codelet_body::Dft32From<V>(in, out);
+                            }
+                          };
+    from(
         [&](int k, V* xr, V* xi) QEN_LANE_INLINE_LAMBDA {
           V ar, ai;
           LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);

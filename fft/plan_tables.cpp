@@ -71,17 +71,32 @@ QEN_TABLE_INLINE void RecurrenceStep(V& c, V& s, const V& alpha,
   s = ps - (alpha * ps - beta * pc);
 }
 
-// Groups of W = kTableLanes<V> rows starting at rows start[0 .. G-1] of a
-// table of `rows` rows and m columns; d = 2 pi / L.
-template <typename V, int G>
-QEN_TABLE_INLINE void FillRowGroups(double* twCos, double* twSin,
-                                    std::int64_t rows, std::int64_t m, double d,
-                                    const std::int64_t* start) {
+// Lane groups in flight together: four keep the adders and multipliers
+// busy through the latency of one step without running out of registers.
+constexpr int kTableGroups = 4;
+
+// Up to kTableGroups groups of W = kTableLanes<V> rows, the state of their
+// recurrences between the columns they have filled.
+template <typename V>
+struct RowGroupBlock {
+  V alpha[kTableGroups];
+  V beta[kTableGroups];
+  V c[kTableGroups];
+  V s[kTableGroups];
+  std::ptrdiff_t at[kTableGroups];  // the first row of each group
+  int count;
+};
+
+// Starts the groups at rows start[0 .. count-1]: the values of column 1,
+// from theta = (row + 1) d.
+template <typename V>
+QEN_TABLE_INLINE void StartRowGroups(RowGroupBlock<V>* block,
+                                     const std::int64_t* start, int count,
+                                     double d) {
   constexpr int W = kTableLanes<V>;
-  V alpha[G], beta[G], c[G], sn[G];
-  std::ptrdiff_t at[G];
-  for (int g = 0; g < G; ++g) {
-    at[g] = start[g];
+  block->count = count;
+  for (int g = 0; g < count; ++g) {
+    block->at[g] = start[g];
     double a[W], b[W];
     for (int l = 0; l < W; ++l) {
       const double theta = static_cast<double>(start[g] + l + 1) * d;
@@ -89,34 +104,81 @@ QEN_TABLE_INLINE void FillRowGroups(double* twCos, double* twSin,
       a[l] = s * (s + s);
       b[l] = -std::sin(theta);
     }
-    std::memcpy(&alpha[g], a, sizeof(V));
-    std::memcpy(&beta[g], b, sizeof(V));
-    c[g] = 1.0 - alpha[g];
-    sn[g] = beta[g];
+    std::memcpy(&block->alpha[g], a, sizeof(V));
+    std::memcpy(&block->beta[g], b, sizeof(V));
+    block->c[g] = 1.0 - block->alpha[g];
+    block->s[g] = block->beta[g];
   }
-  if (m < 2) return;
+}
+
+// Columns from .. to-1 (1 <= from < to) of the G groups of the block in a
+// table of `rows` rows: column 1 takes the starting values, every later
+// column one step of the recurrence.  The state stays in registers while
+// the block walks the columns.
+template <typename V, int G>
+QEN_TABLE_INLINE void FillRowGroupColumns(RowGroupBlock<V>* block,
+                                          double* twCos, double* twSin,
+                                          std::int64_t rows, std::int64_t from,
+                                          std::int64_t to) {
+  V alpha[G], beta[G], c[G], sn[G];
+  std::ptrdiff_t at[G];
 #pragma GCC unroll 4
   for (int g = 0; g < G; ++g) {
-    StoreLanes(twCos + at[g], c[g]);
-    StoreLanes(twSin + at[g], sn[g]);
+    alpha[g] = block->alpha[g];
+    beta[g] = block->beta[g];
+    c[g] = block->c[g];
+    sn[g] = block->s[g];
+    at[g] = block->at[g];
   }
-  double* cosColumn = twCos;
-  double* sinColumn = twSin;
-  for (std::int64_t k = 2; k < m; ++k) {
+  double* cosColumn = twCos + (from - 1) * rows;
+  double* sinColumn = twSin + (from - 1) * rows;
+  std::int64_t k = from;
+  if (k == 1) {
+#pragma GCC unroll 4
+    for (int g = 0; g < G; ++g) {
+      StoreLanes(cosColumn + at[g], c[g]);
+      StoreLanes(sinColumn + at[g], sn[g]);
+    }
+    ++k;
     cosColumn += rows;
     sinColumn += rows;
+  }
+  for (; k < to; ++k) {
 #pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
       RecurrenceStep(c[g], sn[g], alpha[g], beta[g]);
       StoreLanes(cosColumn + at[g], c[g]);
       StoreLanes(sinColumn + at[g], sn[g]);
     }
+    cosColumn += rows;
+    sinColumn += rows;
+  }
+#pragma GCC unroll 4
+  for (int g = 0; g < G; ++g) {
+    block->c[g] = c[g];
+    block->s[g] = sn[g];
   }
 }
 
-// Lane groups in flight together: four keep the adders and multipliers
-// busy through the latency of one step without running out of registers.
-constexpr int kTableGroups = 4;
+template <typename V>
+QEN_TABLE_INLINE void FillBlockColumns(RowGroupBlock<V>* block, double* twCos,
+                                       double* twSin, std::int64_t rows,
+                                       std::int64_t from, std::int64_t to) {
+  switch (block->count) {
+    case 1: FillRowGroupColumns<V, 1>(block, twCos, twSin, rows, from, to); break;
+    case 2: FillRowGroupColumns<V, 2>(block, twCos, twSin, rows, from, to); break;
+    case 3: FillRowGroupColumns<V, 3>(block, twCos, twSin, rows, from, to); break;
+    default: FillRowGroupColumns<V, 4>(block, twCos, twSin, rows, from, to); break;
+  }
+}
+
+// Blocks of lane groups that fill the same columns one after the other, a
+// chunk of columns at a time: a column's cache lines are then still at hand
+// when the next block writes its part of them, instead of each block
+// walking the whole table once.  A chunk of the four blocks (64 rows) takes
+// 16 KB of cos and sin.
+constexpr int kTableBlocks = 4;
+constexpr std::int64_t kTableChunkColumns = 16;
 
 template <typename V>
 QEN_TABLE_INLINE void FillStageRows(double* twCos, double* twSin,
@@ -126,20 +188,29 @@ QEN_TABLE_INLINE void FillStageRows(double* twCos, double* twSin,
   // fewer rows run as chains).
   constexpr int W = kTableLanes<V>;
   static_assert(W <= 4);
+  if (m < 2) return;
   const std::int64_t groups = (rows + W - 1) / W;
-  for (std::int64_t first = 0; first < groups; first += kTableGroups) {
-    std::int64_t start[kTableGroups];
-    const std::int64_t count =
-        groups - first < kTableGroups ? groups - first : kTableGroups;
-    for (std::int64_t g = 0; g < count; ++g) {
-      const std::int64_t row = (first + g) * W;
-      start[g] = row + W <= rows ? row : rows - W;
+  constexpr std::int64_t kBlockGroups = kTableBlocks * kTableGroups;
+  for (std::int64_t first = 0; first < groups; first += kBlockGroups) {
+    RowGroupBlock<V> blocks[kTableBlocks];
+    int blockCount = 0;
+    for (std::int64_t g0 = first; g0 < groups && g0 < first + kBlockGroups;
+         g0 += kTableGroups) {
+      std::int64_t start[kTableGroups];
+      const int count = static_cast<int>(
+          groups - g0 < kTableGroups ? groups - g0 : kTableGroups);
+      for (int g = 0; g < count; ++g) {
+        const std::int64_t row = (g0 + g) * W;
+        start[g] = row + W <= rows ? row : rows - W;
+      }
+      StartRowGroups(&blocks[blockCount++], start, count, d);
     }
-    switch (count) {
-      case 1: FillRowGroups<V, 1>(twCos, twSin, rows, m, d, start); break;
-      case 2: FillRowGroups<V, 2>(twCos, twSin, rows, m, d, start); break;
-      case 3: FillRowGroups<V, 3>(twCos, twSin, rows, m, d, start); break;
-      default: FillRowGroups<V, 4>(twCos, twSin, rows, m, d, start); break;
+    const std::int64_t chunk = blockCount == 1 ? m : kTableChunkColumns;
+    for (std::int64_t from = 1; from < m; from += chunk) {
+      const std::int64_t to = m - from > chunk ? from + chunk : m;
+      for (int b = 0; b < blockCount; ++b) {
+        FillBlockColumns(&blocks[b], twCos, twSin, rows, from, to);
+      }
     }
   }
 }
@@ -370,6 +441,8 @@ void AssignPassEntries(FftPlan* plan) {
     plan->realFirstPass[i] = SelectRealFirstPass(r, level);
     plan->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
+    plan->realLaneTwiddlePass[i] = SelectRealLaneTwiddlePass(r, level);
+    plan->realTwiddleBatchPass[i] = SelectRealTwiddleBatchPass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
@@ -453,14 +526,22 @@ void CarveFactorTables(FftPlan* plan, TableCarver* carver) {
     const std::int64_t lane = plan->complexLaneTwiddlePass[i] != nullptr
                                   ? LaneTwiddleCount(p, m)
                                   : 0;
-    double* twCos = carver->Take<double>(entries + lane);
-    double* twSin = carver->Take<double>(entries + lane);
+    // Then the real lane-layout copy where the stage keeps one.
+    const std::int64_t realLane = plan->realLaneTwiddlePass[i] != nullptr
+                                      ? RealLaneTwiddleCount(p, m)
+                                      : 0;
+    double* twCos = carver->Take<double>(entries + lane + realLane);
+    double* twSin = carver->Take<double>(entries + lane + realLane);
     if (records != nullptr) {
       records[i].twiddleCos = twCos;
       records[i].twiddleSin = twSin;
       if (lane > 0) {
         records[i].laneTwiddleCos = twCos + entries;
         records[i].laneTwiddleSin = twSin + entries;
+      }
+      if (realLane > 0) {
+        records[i].realLaneTwiddleCos = twCos + entries + lane;
+        records[i].realLaneTwiddleSin = twSin + entries + lane;
       }
     }
     L = m;
@@ -498,6 +579,12 @@ void ComputeStageTwiddles(FftPlan* plan) {
       if (data->laneTwiddleCos != nullptr) {
         FillLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + entries);
         FillLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + entries);
+      }
+      if (data->realLaneTwiddleCos != nullptr) {
+        // The copy lies in the stage's own arrays (CarveFactorTables).
+        const std::ptrdiff_t at = data->realLaneTwiddleCos - data->twiddleCos;
+        FillRealLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + at);
+        FillRealLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + at);
       }
     }
     L = m;

@@ -338,27 +338,36 @@ QEN_BODY_INLINE void Dft5(const V* xr, const V* xi, V* yr, V* yi,
 
 // Ten-point transform by Good-Thomas 2 x 5: E from x_0, x_2, x_4, x_6, x_8,
 // O from x_5, x_7, x_9, x_1, x_3; X_k = E_(k mod 5) + (-1)^k O_(k mod 5).
+// Item j comes from in(j, &re, &im); every item is read before the first
+// bin is handed to out(k, re, im), the two bins of E_b and O_b together.
+template <typename V, typename In, typename Out>
+QEN_BODY_INLINE void Dft10From(const In& in, const Out& out) {
+  V ar[5], ai[5], er[5], ei[5];
+  for (int t = 0; t < 5; ++t) in(2 * t, &ar[t], &ai[t]);
+  Dft5(ar, ai, er, ei, kRadix10Constants);
+  V br[5], bi[5], or_[5], oi[5];
+  for (int t = 0; t < 5; ++t) in((5 + 2 * t) % 10, &br[t], &bi[t]);
+  Dft5(br, bi, or_, oi, kRadix10Constants);
+  for (int b = 0; b < 5; ++b) {
+    // Of bins b and b+5 the even one takes the sum.
+    const int sum = b % 2 == 0 ? b : b + 5;
+    const int difference = b % 2 == 0 ? b + 5 : b;
+    out(sum, er[b] + or_[b], ei[b] + oi[b]);
+    out(difference, er[b] - or_[b], ei[b] - oi[b]);
+  }
+}
+
 template <typename V>
 QEN_BODY_INLINE void Dft10(const V* xr, const V* xi, V* yr, V* yi) {
-  V ar[10], ai[10], br[10], bi[10];
-  for (int t = 0; t < 5; ++t) {
-    ar[t] = xr[2 * t];
-    ai[t] = xi[2 * t];
-    ar[5 + t] = xr[(5 + 2 * t) % 10];
-    ai[5 + t] = xi[(5 + 2 * t) % 10];
-  }
-  Dft5(ar, ai, br, bi, kRadix10Constants);
-  Dft5(ar + 5, ai + 5, br + 5, bi + 5, kRadix10Constants);
-  for (int k = 0; k < 10; ++k) {
-    const int b = k % 5;
-    if (k % 2 == 0) {
-      yr[k] = br[b] + br[5 + b];
-      yi[k] = bi[b] + bi[5 + b];
-    } else {
-      yr[k] = br[b] - br[5 + b];
-      yi[k] = bi[b] - bi[5 + b];
-    }
-  }
+  Dft10From<V>(
+      [&](int j, V* r, V* i) QEN_BODY_LAMBDA {
+        *r = xr[j];
+        *i = xi[j];
+      },
+      [&](int k, const V& re, const V& im) QEN_BODY_LAMBDA {
+        yr[k] = re;
+        yi[k] = im;
+      });
 }
 
 // The body of radix R (2, 3, 4, 5, 8, 10, 16 or 32).
