@@ -43,6 +43,25 @@ using RealTwiddlePass = void (*)(double* data, const double* twiddleCos,
                                  const double* twiddleSin, std::int32_t stride,
                                  std::int32_t m);
 
+// Real twiddle pass that reads the twiddles of its blocks of column pairs
+// from a second copy in the lane layout of FillRealLaneTwiddles (laneCos,
+// laneSin); the other arguments as for RealTwiddlePass.
+using RealLaneTwiddlePass = void (*)(double* data, const double* twiddleCos,
+                                     const double* twiddleSin,
+                                     const double* laneCos,
+                                     const double* laneSin,
+                                     std::int32_t stride, std::int32_t m);
+
+// The real twiddle pass of a stage on `count` sub-spectra of m columns at
+// data + t step (t = 0 .. count-1), each as RealLaneTwiddlePass (laneCos
+// set) or RealTwiddlePass (laneCos null) would transform it.
+using RealTwiddleBatchPass = void (*)(double* data, const double* twiddleCos,
+                                      const double* twiddleSin,
+                                      const double* laneCos,
+                                      const double* laneSin,
+                                      std::int32_t stride, std::int32_t m,
+                                      std::int32_t count, std::ptrdiff_t step);
+
 // Complex first pass: transform t (t = 0 .. howmany-1) reads input values
 // j = 0 .. r-1 at element (t + j howmany) in_stride and writes bin k to
 // element (t r + k) out_stride.  Input and output must not overlap.
@@ -121,6 +140,23 @@ void FillLaneTwiddles(const double* twiddles, std::int32_t p, std::int64_t m,
 // radices 2, 3, 4, 5, 8, 10, 16 and 32).
 RealFirstPass SelectRealFirstPass(std::int32_t r, FftCpuLevel level);
 RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level);
+// The lane-layout form of the real twiddle pass of radix r at the level;
+// null where there is none.
+RealLaneTwiddlePass SelectRealLaneTwiddlePass(std::int32_t r,
+                                              FftCpuLevel level);
+// The batch form of the real twiddle pass of radix r at the level; null
+// where there is none.
+RealTwiddleBatchPass SelectRealTwiddleBatchPass(std::int32_t r,
+                                                FftCpuLevel level);
+// The number of values of one real lane-layout copy of the stage twiddles
+// of radix p over m columns; 0 where the stage keeps none.
+std::int64_t RealLaneTwiddleCount(std::int32_t p, std::int64_t m);
+// The real lane-layout copy of one stage twiddle table (cos or sin,
+// (m-1)(p-1) values): for each block of four columns 4b+1 .. 4b+4 up to
+// column m/2, the p-1 rows in turn, each as the four values of the block's
+// columns.
+void FillRealLaneTwiddles(const double* twiddles, std::int32_t p,
+                          std::int64_t m, double* lane);
 // The scatter first pass of radix r at the level (every level, scalar
 // included, for the radices above); null for the other radices.
 RealScatterFirstPass SelectRealScatterFirstPass(std::int32_t r,

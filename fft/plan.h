@@ -44,6 +44,11 @@ struct FftFactorData {
   // (m-1)(p-1) values of twiddleCos and twiddleSin (not owned apart).
   const double* laneTwiddleCos;
   const double* laneTwiddleSin;
+  // Where the factor's realLaneTwiddlePass is set and the stage keeps them:
+  // the twiddles in the real lane layout (FillRealLaneTwiddles), stored
+  // after the complex lane-layout copy (not owned apart).
+  const double* realLaneTwiddleCos;
+  const double* realLaneTwiddleSin;
 };
 
 }  // namespace qen
@@ -63,6 +68,11 @@ struct FftPlan {
   // Null where the radix has no scatter form; the real driver uses the
   // entry of the last factor.
   qen::RealScatterFirstPass realScatterFirstPass[qen::kFftMaxFactors];
+  // The lane-layout form of realTwiddlePass where the level has one, else
+  // null.
+  qen::RealLaneTwiddlePass realLaneTwiddlePass[qen::kFftMaxFactors];
+  // The batch form of realTwiddlePass where the level has one, else null.
+  qen::RealTwiddleBatchPass realTwiddleBatchPass[qen::kFftMaxFactors];
   qen::ComplexFirstPass complexFirstPass[qen::kFftMaxFactors];
   qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
   // The grouped form of complexFirstPass where the level has one, else null.

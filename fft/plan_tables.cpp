@@ -441,6 +441,8 @@ void AssignPassEntries(FftPlan* plan) {
     plan->realFirstPass[i] = SelectRealFirstPass(r, level);
     plan->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
+    plan->realLaneTwiddlePass[i] = SelectRealLaneTwiddlePass(r, level);
+    plan->realTwiddleBatchPass[i] = SelectRealTwiddleBatchPass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
@@ -529,14 +531,22 @@ void CarveFactorTables(FftPlan* plan, TableCarver* carver) {
     const std::int64_t lane = plan->complexLaneTwiddlePass[i] != nullptr
                                   ? LaneTwiddleCount(p, m)
                                   : 0;
-    double* twCos = carver->Take<double>(entries + lane);
-    double* twSin = carver->Take<double>(entries + lane);
+    // Then the real lane-layout copy where the stage keeps one.
+    const std::int64_t realLane = plan->realLaneTwiddlePass[i] != nullptr
+                                      ? RealLaneTwiddleCount(p, m)
+                                      : 0;
+    double* twCos = carver->Take<double>(entries + lane + realLane);
+    double* twSin = carver->Take<double>(entries + lane + realLane);
     if (records != nullptr) {
       records[i].twiddleCos = twCos;
       records[i].twiddleSin = twSin;
       if (lane > 0) {
         records[i].laneTwiddleCos = twCos + entries;
         records[i].laneTwiddleSin = twSin + entries;
+      }
+      if (realLane > 0) {
+        records[i].realLaneTwiddleCos = twCos + entries + lane;
+        records[i].realLaneTwiddleSin = twSin + entries + lane;
       }
     }
     L = m;
@@ -574,6 +584,12 @@ void ComputeStageTwiddles(FftPlan* plan) {
       if (data->laneTwiddleCos != nullptr) {
         FillLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + entries);
         FillLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + entries);
+      }
+      if (data->realLaneTwiddleCos != nullptr) {
+        // The copy lies in the stage's own arrays (CarveFactorTables).
+        const std::ptrdiff_t at = data->realLaneTwiddleCos - data->twiddleCos;
+        FillRealLaneTwiddles(data->twiddleCos, p, m, data->twiddleCos + at);
+        FillRealLaneTwiddles(data->twiddleSin, p, m, data->twiddleSin + at);
       }
     }
     L = m;

@@ -646,10 +646,11 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 // The work of a prime pass over `columns` columns with the blocks of
 // `level`: Rader blocks (raderBlocks) of W columns take 4 (p-1) W doubles
 // (RaderLaneColumns; RaderColumns needs 2 (p-1) (W+1)), and 2 p W more in a
-// twiddle pass (twiddle = true); single columns 4p.
+// twiddle pass (twiddle = true); single columns 2p (the two work arrays of
+// the DFT), and 2p more in a twiddle pass (the twiddled column).
 std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
                        std::int32_t columns, FftCpuLevel level) {
-  const std::int64_t single = 4 * static_cast<std::int64_t>(p);
+  const std::int64_t single = (twiddle ? 4 : 2) * static_cast<std::int64_t>(p);
   if (!raderBlocks || level == FftCpuLevel::Scalar || columns < 2) {
     return single;
   }

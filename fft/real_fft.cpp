@@ -45,8 +45,15 @@ StatusCode RunRealTwiddlePass(const FftPlan* plan, std::int32_t index,
   const std::int32_t columns = static_cast<std::int32_t>(m);
   switch (plan->kinds[index]) {
     case FftFactorKind::CodeletRadix:
-      plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin, os,
-                                   columns);
+      if (plan->realLaneTwiddlePass[index] != nullptr &&
+          data->realLaneTwiddleCos != nullptr) {
+        plan->realLaneTwiddlePass[index](
+            out, data->twiddleCos, data->twiddleSin, data->realLaneTwiddleCos,
+            data->realLaneTwiddleSin, os, columns);
+      } else {
+        plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin,
+                                     os, columns);
+      }
       return kSuccess;
     case FftFactorKind::DirectPrime:
       return DirectRealTwiddlePass(p, out, data, os, columns);
@@ -86,7 +93,18 @@ StatusCode RealTwiddleStages(std::int64_t L, const FftPlan* plan,
                              std::ptrdiff_t out_stride) {
   const std::int32_t p = plan->factors[index];
   const std::int64_t m = L / p;
-  if (index < plan->factorCount - 2) {
+  const std::int32_t child = index + 1;
+  if (child == plan->factorCount - 2 &&
+      plan->kinds[child] == FftFactorKind::CodeletRadix &&
+      plan->realTwiddleBatchPass[child] != nullptr) {
+    // The p sub-spectra below are the last twiddle stage: one batch pass.
+    const FftFactorData* data = plan->factorData[child];
+    plan->realTwiddleBatchPass[child](
+        out, data->twiddleCos, data->twiddleSin, data->realLaneTwiddleCos,
+        data->realLaneTwiddleSin, static_cast<std::int32_t>(out_stride),
+        static_cast<std::int32_t>(m / plan->factors[child]), p,
+        m * out_stride);
+  } else if (index < plan->factorCount - 2) {
     for (std::int32_t r = 0; r < p; ++r) {
       const StatusCode status =
           RealTwiddleStages(m, plan, index + 1, out + r * m * out_stride,

@@ -77,6 +77,79 @@ QEN_REAL_LANE_RADIX(32)
 #undef QEN_REAL_LANE_RADIX
 #undef QEN_REAL_LANE_PASSES
 
+// The AVX2 twiddle passes whose blocks of pairs read the real lane-layout
+// copy of the stage twiddles.
+#define QEN_REAL_LANE_TABLE_PASS(R)                                          \
+  QEN_AVX2 bool RealTablePairColumns##R##Avx2(                               \
+      double* data, const double* twCos, const double* twSin,                \
+      const double* laneCos, const double* laneSin, std::int32_t stride,     \
+      std::int32_t m) {                                                      \
+    return real_pass::PairColumns<R, Lane4>(data, twCos, twSin, laneCos,     \
+                                            laneSin, stride, m);             \
+  }                                                                          \
+  void RealTableTwiddlePass##R##Avx2(                                        \
+      double* data, const double* twCos, const double* twSin,                \
+      const double* laneCos, const double* laneSin, std::int32_t stride,     \
+      std::int32_t m) {                                                      \
+    RealTwiddleColumnZero<R>(data, stride, m);                               \
+    if (!RealTablePairColumns##R##Avx2(data, twCos, twSin, laneCos, laneSin, \
+                                       stride, m)) {                         \
+      RealTwiddleMiddleColumn<R>(data, twCos, twSin, stride, m);             \
+    }                                                                        \
+  }
+// The AVX2 batch passes: column 0 and the middle column four sub-spectra
+// at a time, the pairs of each through the table form where laneCos is
+// set.
+#define QEN_REAL_LANE_BATCH_PASS(R)                                          \
+  QEN_AVX2 void RealColumnZeroLanes##R##Avx2(                                \
+      double* data, std::ptrdiff_t d, std::ptrdiff_t count,                  \
+      std::ptrdiff_t step) {                                                 \
+    real_pass::ColumnZeroLanes<R, Lane4>(data, d, count, step);              \
+  }                                                                          \
+  QEN_AVX2 void RealMiddleColumnLanes##R##Avx2(                              \
+      double* column, std::ptrdiff_t d, const double* cosColumn,             \
+      const double* sinColumn, std::ptrdiff_t count, std::ptrdiff_t step) {  \
+    real_pass::MiddleColumnLanes<R, Lane4>(column, d, cosColumn, sinColumn,  \
+                                           count, step);                     \
+  }                                                                          \
+  void RealTwiddleBatch##R##Avx2(                                            \
+      double* data, const double* twCos, const double* twSin,                \
+      const double* laneCos, const double* laneSin, std::int32_t stride,     \
+      std::int32_t m, std::int32_t count, std::ptrdiff_t step) {             \
+    const std::ptrdiff_t s = stride;                                         \
+    const std::ptrdiff_t d = s * m;                                          \
+    RealColumnZeroLanes##R##Avx2(data, d, count, step);                      \
+    bool middleInLane = false;                                               \
+    for (std::int32_t t = 0; t < count; ++t) {                               \
+      double* sub = data + t * step;                                         \
+      middleInLane =                                                         \
+          laneCos != nullptr                                                 \
+              ? RealTablePairColumns##R##Avx2(sub, twCos, twSin, laneCos,    \
+                                              laneSin, stride, m)            \
+              : RealPairColumns##R##Avx2(sub, twCos, twSin, stride, m);      \
+    }                                                                        \
+    if (m % 2 == 0 && !middleInLane) {                                       \
+      const std::ptrdiff_t w = (static_cast<std::ptrdiff_t>(m) / 2 - 1) *    \
+                               (R - 1);                                      \
+      RealMiddleColumnLanes##R##Avx2(data + (m / 2) * s, d, twCos + w,       \
+                                     twSin + w, count, step);                \
+    }                                                                        \
+  }
+#define QEN_REAL_LANE_TABLE_RADIX(R) \
+  QEN_REAL_LANE_TABLE_PASS(R)        \
+  QEN_REAL_LANE_BATCH_PASS(R)
+QEN_REAL_LANE_TABLE_RADIX(8)
+QEN_REAL_LANE_TABLE_RADIX(10)
+QEN_REAL_LANE_TABLE_RADIX(16)
+QEN_REAL_LANE_TABLE_RADIX(32)
+#undef QEN_REAL_LANE_TABLE_RADIX
+#undef QEN_REAL_LANE_BATCH_PASS
+#undef QEN_REAL_LANE_TABLE_PASS
+
+// The largest m whose stages keep a real lane-layout copy (the copy adds
+// half the stage's twiddles again).
+constexpr std::int64_t kRealLaneTwiddleMaxColumns = 8192;
+
 }  // namespace
 
 #define QEN_REAL_LANE_CASE(R, kind) \
@@ -97,6 +170,9 @@ RealFirstPass SelectRealFirstPass(std::int32_t r, FftCpuLevel level) {
       QEN_REAL_LANE_CASE(32, FirstPass)
       default: break;
     }
+  }
+  if (const RealFirstPass prime = SelectPrimeRealFirstPass(r, level)) {
+    return prime;
   }
   return RealFirstPassTable[r];
 }
@@ -123,6 +199,47 @@ RealTwiddlePass SelectRealTwiddlePass(std::int32_t r, FftCpuLevel level) {
 }
 
 #undef QEN_REAL_LANE_CASE
+
+RealLaneTwiddlePass SelectRealLaneTwiddlePass(std::int32_t r,
+                                              FftCpuLevel level) {
+  if (level != FftCpuLevel::Avx2) return nullptr;
+  switch (r) {
+    case 8: return &RealTableTwiddlePass8Avx2;
+    case 10: return &RealTableTwiddlePass10Avx2;
+    case 16: return &RealTableTwiddlePass16Avx2;
+    case 32: return &RealTableTwiddlePass32Avx2;
+    default: return nullptr;
+  }
+}
+
+RealTwiddleBatchPass SelectRealTwiddleBatchPass(std::int32_t r,
+                                                FftCpuLevel level) {
+  if (level != FftCpuLevel::Avx2) return nullptr;
+  switch (r) {
+    case 8: return &RealTwiddleBatch8Avx2;
+    case 10: return &RealTwiddleBatch10Avx2;
+    case 16: return &RealTwiddleBatch16Avx2;
+    case 32: return &RealTwiddleBatch32Avx2;
+    default: return nullptr;
+  }
+}
+
+std::int64_t RealLaneTwiddleCount(std::int32_t p, std::int64_t m) {
+  if (p < 8 || m > kRealLaneTwiddleMaxColumns) return 0;
+  return (m / 2) / 4 * 4 * (p - 1);
+}
+
+void FillRealLaneTwiddles(const double* twiddles, std::int32_t p,
+                          std::int64_t m, double* lane) {
+  const std::int64_t rows = p - 1;
+  for (std::int64_t j0 = 1; j0 + 3 <= m / 2; j0 += 4) {
+    for (std::int64_t k = 0; k < rows; ++k) {
+      for (std::int64_t l = 0; l < 4; ++l) {
+        *lane++ = twiddles[(j0 + l - 1) * rows + k];
+      }
+    }
+  }
+}
 
 #define QEN_REAL_SCATTER_CASE(R)                                   \
   case R:                                                          \

@@ -169,6 +169,41 @@ QEN_REAL_PASS_INLINE void LaneTwiddles(const double* twiddleCos,
   }
 }
 
+// The twiddles of rows 1 .. R-1 of a block of W pair columns in lane
+// order, row k's as Cos(k), Sin(k): from arrays filled by LaneTwiddles
+// (ArrayTwiddles, row k at k-1) or from the block's part of the lane-layout
+// copy of the stage twiddles (TableTwiddles, row k at (k-1) W; see
+// FillRealLaneTwiddles in fft/passes.h).
+template <typename V>
+struct ArrayTwiddles {
+  const V* c;
+  const V* sn;
+  QEN_REAL_PASS_INLINE V Cos(int k) const { return c[k - 1]; }
+  QEN_REAL_PASS_INLINE V Sin(int k) const { return sn[k - 1]; }
+};
+
+template <typename V>
+struct TableTwiddles {
+  const double* c;
+  const double* sn;
+  QEN_REAL_PASS_INLINE V Cos(int k) const {
+    return real_lanes::Load<V, true>(c + (k - 1) * kLanes<V>, 1);
+  }
+  QEN_REAL_PASS_INLINE V Sin(int k) const {
+    return real_lanes::Load<V, true>(sn + (k - 1) * kLanes<V>, 1);
+  }
+};
+
+// The lane-layout twiddles of the block of pair columns from j0
+// (j0 = 1 mod W) in a copy of FillRealLaneTwiddles.
+template <int R, typename V>
+QEN_REAL_PASS_INLINE TableTwiddles<V> TableTwiddlesAt(const double* laneCos,
+                                                      const double* laneSin,
+                                                      std::ptrdiff_t j0) {
+  const std::ptrdiff_t at = (j0 - 1) * (R - 1);
+  return {laneCos + at, laneSin + at};
+}
+
 // Radices whose pair blocks run the body with rows loaded and twiddled
 // where it reads them and bins stored as it forms them.
 template <int R, typename V>
@@ -177,9 +212,9 @@ inline constexpr bool kStreamedPairs = R == 32 && kLanes<V> > 1;
 // The streamed pair block (kStreamedPairs): the body reads every row before
 // it forms the first bin, so the block runs in place.  Bin q goes where
 // PairButterfly puts it.
-template <int R, typename V, typename Rows>
-QEN_REAL_PASS_INLINE void StreamedPairBlock(const Rows& rows, const V* c,
-                                            const V* sn) {
+template <int R, typename V, typename Rows, typename Twiddles>
+QEN_REAL_PASS_INLINE void StreamedPairBlock(const Rows& rows,
+                                            const Twiddles& tw) {
   static_assert(R == 32);
   codelet_body::Dft32From<V>(
       [&](int k, V* re, V* im) QEN_REAL_PASS_INLINE_LAMBDA {
@@ -187,7 +222,7 @@ QEN_REAL_PASS_INLINE void StreamedPairBlock(const Rows& rows, const V* c,
           *re = rows.J(0);
           *im = rows.M(0);
         } else {
-          TwiddleRow(rows.J(k), rows.M(k), c[k - 1], sn[k - 1], re, im);
+          TwiddleRow(rows.J(k), rows.M(k), tw.Cos(k), tw.Sin(k), re, im);
         }
       },
       [&](int q, const V& re, const V& im) QEN_REAL_PASS_INLINE_LAMBDA {
@@ -210,7 +245,7 @@ QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
   if constexpr (kStreamedPairs<R, V>) {
     V c[R - 1], sn[R - 1];
     LaneTwiddles<R, V>(twiddleCos, twiddleSin, w, c, sn);
-    StreamedPairBlock<R, V>(rows, c, sn);
+    StreamedPairBlock<R, V>(rows, ArrayTwiddles<V>{c, sn});
     return;
   }
   V br[R], bi[R], yJ[R], yM[R];
@@ -242,6 +277,28 @@ QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
   }
 }
 
+// The same with the twiddles from the lane-layout copy.
+template <int R, typename V, typename Rows>
+QEN_REAL_PASS_INLINE void TablePairBlock(const Rows& rows,
+                                         const TableTwiddles<V>& tw) {
+  if constexpr (kStreamedPairs<R, V>) {
+    StreamedPairBlock<R, V>(rows, tw);
+  } else {
+    V br[R], bi[R], yJ[R], yM[R];
+    br[0] = rows.J(0);
+    bi[0] = rows.M(0);
+    for (int k = 1; k < R; ++k) {
+      TwiddleRow(rows.J(k), rows.M(k), tw.Cos(k), tw.Sin(k), &br[k], &bi[k]);
+    }
+    PairButterfly<R, V>(br, bi, yJ, yM);
+#pragma GCC unroll 32
+    for (int q = 0; q < R; ++q) {
+      rows.SetJ(q, yJ[q]);
+      rows.SetM(q, yM[q]);
+    }
+  }
+}
+
 // Pair columns j0 .. j0+W-2 and, in lane W-1, the middle column m/2 =
 // j0+W-1 (even m), which is also column m - j0 - (W-1): the last lane of
 // the M rows reads the same column.  That lane computes what the scalar
@@ -249,11 +306,16 @@ QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
 // row k twiddled to (w_re c_k, w_im c_k).  Both sides store all lanes; of
 // the two stores to column m/2 the one of the side the middle column keeps
 // (J for rows below r/2, M from r/2 on) comes last.
+// With laneCos set the twiddles come from the lane-layout copy (the block
+// from j0 is one of its blocks).
 template <int R, typename V, typename Rows>
 QEN_REAL_PASS_INLINE void PairMiddleBlock(const Rows& rows,
                                           const double* twiddleCos,
                                           const double* twiddleSin,
-                                          std::ptrdiff_t w) {
+                                          std::ptrdiff_t w,
+                                          const double* laneCos,
+                                          const double* laneSin,
+                                          std::ptrdiff_t j0) {
   using real_lanes::Load;
   constexpr int W = kLanes<V>;
   static_assert(W > 1);
@@ -273,16 +335,21 @@ QEN_REAL_PASS_INLINE void PairMiddleBlock(const Rows& rows,
     br[k] = mask ? cxJ : re;
     bi[k] = mask ? sxJ : im;
   };
-  int k = 1;
-  for (; k + W <= R; k += W) {
-    V c[W], sn[W];
-    real_lanes::LoadAcrossRows<V, W>(twiddleCos + w + (k - 1), R - 1, c);
-    real_lanes::LoadAcrossRows<V, W>(twiddleSin + w + (k - 1), R - 1, sn);
-    for (int i = 0; i < W; ++i) row(k + i, c[i], sn[i]);
-  }
-  for (; k < R; ++k) {
-    row(k, Load<V, false>(twiddleCos + w + (k - 1), R - 1),
-        Load<V, false>(twiddleSin + w + (k - 1), R - 1));
+  if (laneCos != nullptr) {
+    const TableTwiddles<V> tw = TableTwiddlesAt<R, V>(laneCos, laneSin, j0);
+    for (int k = 1; k < R; ++k) row(k, tw.Cos(k), tw.Sin(k));
+  } else {
+    int k = 1;
+    for (; k + W <= R; k += W) {
+      V c[W], sn[W];
+      real_lanes::LoadAcrossRows<V, W>(twiddleCos + w + (k - 1), R - 1, c);
+      real_lanes::LoadAcrossRows<V, W>(twiddleSin + w + (k - 1), R - 1, sn);
+      for (int i = 0; i < W; ++i) row(k + i, c[i], sn[i]);
+    }
+    for (; k < R; ++k) {
+      row(k, Load<V, false>(twiddleCos + w + (k - 1), R - 1),
+          Load<V, false>(twiddleSin + w + (k - 1), R - 1));
+    }
   }
   PairButterfly<R, V>(br, bi, yJ, yM);
 #pragma GCC unroll 32
@@ -306,6 +373,15 @@ QEN_REAL_PASS_INLINE void PairBlock(double* data, const double* twiddleCos,
   PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 - 1) * (R - 1));
 }
 
+template <int R, typename V, bool kUnit, std::ptrdiff_t kD = 0>
+QEN_REAL_PASS_INLINE void TablePairBlock(double* data, const double* laneCos,
+                                         const double* laneSin,
+                                         std::ptrdiff_t s, std::ptrdiff_t d,
+                                         std::ptrdiff_t m, std::ptrdiff_t j0) {
+  const DataRows<V, kUnit, kD> rows{data + j0 * s, data + (m - j0) * s, s, d};
+  TablePairBlock<R, V>(rows, TableTwiddlesAt<R, V>(laneCos, laneSin, j0));
+}
+
 // Pairs in chunks of C = kBufferedPairs through a local copy: the rows of
 // columns j0 .. j0+C-1 and m-j0-C+1 .. m-j0 are copied out whole (the M
 // columns reversed, into the lane order of the J columns), the blocks run
@@ -318,7 +394,8 @@ inline constexpr int kBufferedPairs = 32;
 template <int R, typename V>
 QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
     double* data, const double* twiddleCos, const double* twiddleSin,
-    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
+    const double* laneCos, const double* laneSin, std::ptrdiff_t d,
+    std::ptrdiff_t m, std::ptrdiff_t pairs) {
   using real_lanes::Load;
   using real_lanes::LoadDown;
   using real_lanes::Store;
@@ -342,7 +419,12 @@ QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
     }
     for (int i = 0; i < C; i += W) {
       const BufferRows<V> rows{bufJ + i, bufM + i, C};
-      PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 + i - 1) * (R - 1));
+      if (laneCos != nullptr) {
+        TablePairBlock<R, V>(
+            rows, TableTwiddlesAt<R, V>(laneCos, laneSin, j0 + i));
+      } else {
+        PairBlock<R, V>(rows, twiddleCos, twiddleSin, (j0 + i - 1) * (R - 1));
+      }
     }
     for (int k = 0; k < R; ++k) {
       for (int i = 0; i < C; i += W) {
@@ -362,18 +444,20 @@ template <int R, typename V>
   requires(kLanes<V> == 4)
 __attribute__((noinline, target("avx2"))) std::ptrdiff_t BufferedPairColumns(
     double* data, const double* twiddleCos, const double* twiddleSin,
-    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
-  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, d, m,
-                                       pairs);
+    const double* laneCos, const double* laneSin, std::ptrdiff_t d,
+    std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, laneCos,
+                                       laneSin, d, m, pairs);
 }
 
 template <int R, typename V>
   requires(kLanes<V> != 4)
 __attribute__((noinline)) std::ptrdiff_t BufferedPairColumns(
     double* data, const double* twiddleCos, const double* twiddleSin,
-    std::ptrdiff_t d, std::ptrdiff_t m, std::ptrdiff_t pairs) {
-  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, d, m,
-                                       pairs);
+    const double* laneCos, const double* laneSin, std::ptrdiff_t d,
+    std::ptrdiff_t m, std::ptrdiff_t pairs) {
+  return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, laneCos,
+                                       laneSin, d, m, pairs);
 }
 
 // Whether rows `distance` doubles apart crowd into a few sets of the data
@@ -456,11 +540,6 @@ QEN_REAL_PASS_INLINE void PairTailBlock(double* data, const double* twiddleCos,
   }
 }
 
-// All pair columns (j, m-j), j = 1 .. (m-1)/2, of a real twiddle pass of
-// radix R: blocks of W pairs, then the rest in one block (or one at a time
-// for W = 1).  Column 0 is left alone, and so is column m/2 unless a spare
-// lane of that last block can take it (see PairTailBlock); returns whether
-// it did.
 // The stages with unit stride whose m is fixed at compile time
 // (DataRows): m = 32 of radix 32 (every power of two from 1024 on ends in
 // that stage), m = 10 and 100 of radix 10.
@@ -471,104 +550,118 @@ QEN_REAL_PASS_INLINE bool FixedPairRows(std::ptrdiff_t m) {
   return false;
 }
 
-// PairColumns (below) with unit stride and m = kM.
-template <int R, typename V, std::ptrdiff_t kM>
-QEN_REAL_PASS_INLINE bool FixedPairColumns(double* data,
-                                           const double* twiddleCos,
-                                           const double* twiddleSin) {
+// The blocks of PairColumns after the buffered chunks, from pair j on:
+// blocks of W pairs, then the rest in one block.  kM nonzero fixes m (unit
+// stride).
+template <int R, typename V, bool kUnit, std::ptrdiff_t kM>
+QEN_REAL_PASS_INLINE bool PairBlocksFrom(double* data, const double* twiddleCos,
+                                         const double* twiddleSin,
+                                         const double* laneCos,
+                                         const double* laneSin,
+                                         std::ptrdiff_t s, std::ptrdiff_t m,
+                                         std::ptrdiff_t j) {
   constexpr int W = kLanes<V>;
-  constexpr std::ptrdiff_t m = kM;
-  constexpr std::ptrdiff_t pairs = (m - 1) / 2;
-  std::ptrdiff_t j = 1;
-  for (; j + W - 1 <= pairs; j += W) {
-    PairBlock<R, V, true, kM>(data, twiddleCos, twiddleSin, 1, m, m, j);
-  }
-  if (j <= pairs) {
-    constexpr bool middle = kMiddleInLane<R> && m % 2 == 0;
-    if (middle && pairs - j + 1 == W - 1) {
-      const DataRows<V, true, kM> rows{data + j, data + (m - j), 1, m};
-      PairMiddleBlock<R, V>(rows, twiddleCos, twiddleSin, (j - 1) * (R - 1));
-      return true;
+  if constexpr (kM != 0) m = kM;
+  const std::ptrdiff_t d = kM != 0 ? kM : s * m;
+  const std::ptrdiff_t pairs = (m - 1) / 2;
+  if (laneCos != nullptr) {
+    for (; j + W - 1 <= pairs; j += W) {
+      TablePairBlock<R, V, kUnit, kM>(data, laneCos, laneSin, s, d, m, j);
     }
-    PairTailBlock<R, V>(data, twiddleCos, twiddleSin, 1, m, m, j,
-                        pairs - j + 1, middle);
-    return middle;
+  } else {
+    for (; j + W - 1 <= pairs; j += W) {
+      PairBlock<R, V, kUnit, kM>(data, twiddleCos, twiddleSin, s, d, m, j);
+    }
   }
-  return false;
+  if (j > pairs) return false;
+  const bool middle = kMiddleInLane<R> && m % 2 == 0;
+  if (middle && pairs - j + 1 == W - 1) {
+    // The last pairs and the middle column fill one block.
+    const DataRows<V, kUnit, kM> rows{data + j * s, data + (m - j) * s, s, d};
+    PairMiddleBlock<R, V>(rows, twiddleCos, twiddleSin, (j - 1) * (R - 1),
+                          laneCos, laneSin, j);
+    return true;
+  }
+  PairTailBlock<R, V>(data, twiddleCos, twiddleSin, s, d, m, j, pairs - j + 1,
+                      middle);
+  return middle;
 }
 
+// All pair columns (j, m-j), j = 1 .. (m-1)/2, of a real twiddle pass of
+// radix R: blocks of W pairs, then the rest in one block (or one at a time
+// for W = 1).  Column 0 is left alone, and so is column m/2 unless a spare
+// lane of that last block can take it (see PairTailBlock); returns whether
+// it did.  With laneCos set (four lanes only) the blocks of W pairs and
+// that last block, where it has the middle column, take their twiddles from
+// the lane-layout copy (FillRealLaneTwiddles).
 template <int R, typename V>
 QEN_REAL_PASS_INLINE bool PairColumns(double* data, const double* twiddleCos,
                                       const double* twiddleSin,
+                                      const double* laneCos,
+                                      const double* laneSin,
                                       std::int32_t stride, std::int32_t m) {
   constexpr int W = kLanes<V>;
-  if constexpr (W > 1) {
-    if (stride == 1 && FixedPairRows<R>(m)) {
-      if constexpr (R == 32) {
-        return FixedPairColumns<R, V, 32>(data, twiddleCos, twiddleSin);
-      } else if constexpr (R == 10) {
-        return m == 10
-                   ? FixedPairColumns<R, V, 10>(data, twiddleCos, twiddleSin)
-                   : FixedPairColumns<R, V, 100>(data, twiddleCos,
-                                                 twiddleSin);
-      }
-    }
+  if constexpr (W != 4) {
+    laneCos = nullptr;
+    laneSin = nullptr;
   }
   const std::ptrdiff_t s = stride;
-  const std::ptrdiff_t d = s * m;
-  const std::ptrdiff_t pairs = (static_cast<std::ptrdiff_t>(m) - 1) / 2;
   std::ptrdiff_t j = 1;
   if constexpr (W > 1) {
+    if (s == 1 && FixedPairRows<R>(m)) {
+      if constexpr (R == 32) {
+        return PairBlocksFrom<R, V, true, 32>(data, twiddleCos, twiddleSin,
+                                              laneCos, laneSin, 1, m, j);
+      } else if constexpr (R == 10) {
+        return m == 10 ? PairBlocksFrom<R, V, true, 10>(
+                             data, twiddleCos, twiddleSin, laneCos, laneSin,
+                             1, m, j)
+                       : PairBlocksFrom<R, V, true, 100>(
+                             data, twiddleCos, twiddleSin, laneCos, laneSin,
+                             1, m, j);
+      }
+    }
+    const std::ptrdiff_t d = s * m;
     if (s == 1) {
       if (R >= 8 && LinesShareCacheSets(d)) {
-        j = BufferedPairColumns<R, V>(data, twiddleCos, twiddleSin, d, m,
-                                      pairs);
+        j = BufferedPairColumns<R, V>(data, twiddleCos, twiddleSin, laneCos,
+                                      laneSin, d, m, (m - 1) / 2);
       }
-      for (; j + W - 1 <= pairs; j += W) {
-        PairBlock<R, V, true>(data, twiddleCos, twiddleSin, s, d, m, j);
-      }
-    } else {
-      for (; j + W - 1 <= pairs; j += W) {
-        PairBlock<R, V, false>(data, twiddleCos, twiddleSin, s, d, m, j);
-      }
+      return PairBlocksFrom<R, V, true, 0>(data, twiddleCos, twiddleSin,
+                                           laneCos, laneSin, 1, m, j);
     }
-    if (j <= pairs) {
-      const bool middle = kMiddleInLane<R> && m % 2 == 0;
-      if (middle && pairs - j + 1 == W - 1) {
-        // The last pairs and the middle column fill one block.
-        const std::ptrdiff_t w = (j - 1) * (R - 1);
-        if (s == 1) {
-          const DataRows<V, true> rows{data + j, data + (m - j), s, d};
-          PairMiddleBlock<R, V>(rows, twiddleCos, twiddleSin, w);
-        } else {
-          const DataRows<V, false> rows{data + j * s, data + (m - j) * s, s,
-                                        d};
-          PairMiddleBlock<R, V>(rows, twiddleCos, twiddleSin, w);
-        }
-        return true;
-      }
-      PairTailBlock<R, V>(data, twiddleCos, twiddleSin, s, d, m, j,
-                          pairs - j + 1, middle);
-      return middle;
-    }
-    return false;
+    return PairBlocksFrom<R, V, false, 0>(data, twiddleCos, twiddleSin,
+                                          laneCos, laneSin, s, m, j);
   }
+  const std::ptrdiff_t d = s * m;
+  const std::ptrdiff_t pairs = (static_cast<std::ptrdiff_t>(m) - 1) / 2;
   for (; j <= pairs; ++j) {
     PairBlock<R, double, true>(data, twiddleCos, twiddleSin, s, d, m, j);
   }
   return false;
 }
 
+// The same without a lane-layout copy.
+template <int R, typename V>
+QEN_REAL_PASS_INLINE bool PairColumns(double* data, const double* twiddleCos,
+                                      const double* twiddleSin,
+                                      std::int32_t stride, std::int32_t m) {
+  return PairColumns<R, V>(data, twiddleCos, twiddleSin, nullptr, nullptr,
+                           stride, m);
+}
+
 // The samples of W columns as the real bodies read them: sample j of lane l
 // at p[l lane + j step] (ColumnSamples) or p[offset[l] + j step]
 // (ColumnSamplesAt), loaded where the body uses it.
-template <typename V, bool kUnit>
+// A nonzero kStep fixes the step at compile time (see DataRows).
+template <typename V, bool kUnit, std::ptrdiff_t kStep = 0>
 struct ColumnSamples {
   const double* p;
   std::ptrdiff_t lane;
   std::ptrdiff_t step;
   QEN_REAL_PASS_INLINE V operator[](std::ptrdiff_t j) const {
-    return real_lanes::Load<V, kUnit>(p + j * step, lane);
+    return real_lanes::Load<V, kUnit>(p + j * (kStep != 0 ? kStep : step),
+                                      lane);
   }
 };
 
@@ -585,13 +678,14 @@ struct ColumnSamplesAt {
 // Columns u0 .. u0+W-1 of a real first pass, `in` at column u0: column u
 // reads in[(u - u0) is + j step], j = 0 .. r-1, and writes its half-complex
 // block to out[rows[u - u0] + k os].
-template <int R, typename V, bool kUnitIn, bool kUnitOut>
+template <int R, typename V, bool kUnitIn, bool kUnitOut,
+          std::ptrdiff_t kStep = 0>
 QEN_REAL_PASS_INLINE void ColumnBlock(const double* in, std::ptrdiff_t is,
                                       std::ptrdiff_t step, double* out,
                                       std::ptrdiff_t os,
                                       const std::ptrdiff_t* rows) {
   V y[R];
-  real_body::RealDft<R>(ColumnSamples<V, kUnitIn>{in, is, step}, y);
+  real_body::RealDft<R>(ColumnSamples<V, kUnitIn, kStep>{in, is, step}, y);
   if constexpr (kUnitOut) {
     // Each block is a row of R consecutive doubles.
     real_lanes::StoreAcrossRowsAt<V, R>(out, rows, y);
@@ -686,13 +780,23 @@ QEN_REAL_PASS_INLINE void Columns(const double* in, std::ptrdiff_t is,
   std::ptrdiff_t u = 0;
   std::ptrdiff_t rows[W];
   if constexpr (W > 1) {
-#define QEN_COLUMN_LOOP(unitIn, unitOut)                                \
-  for (; u + W <= count; u += W) {                                      \
-    for (int l = 0; l < W; ++l) rows[l] = block(u + l);                 \
-    ColumnBlock<R, V, unitIn, unitOut>(in + u * is, is, step, out, os,  \
-                                       rows);                           \
+#define QEN_COLUMN_LOOP_STEP(unitIn, unitOut, fixed)                        \
+  for (; u + W <= count; u += W) {                                          \
+    for (int l = 0; l < W; ++l) rows[l] = block(u + l);                     \
+    ColumnBlock<R, V, unitIn, unitOut, fixed>(in + u * is, is, step, out,   \
+                                              os, rows);                    \
   }
+#define QEN_COLUMN_LOOP(unitIn, unitOut) QEN_COLUMN_LOOP_STEP(unitIn, unitOut, 0)
     if (is == 1 && os == 1) {
+      // The steps of the first passes of 1024 and 4096 (radix 32) and of
+      // 1000 (radix 10) are fixed at compile time.
+      if (R == 32 && step == 32) {
+        QEN_COLUMN_LOOP_STEP(true, true, 32)
+      } else if (R == 32 && step == 128) {
+        QEN_COLUMN_LOOP_STEP(true, true, 128)
+      } else if (R == 10 && step == 100) {
+        QEN_COLUMN_LOOP_STEP(true, true, 100)
+      }
       if (R >= 8 && LinesShareCacheSets(step)) {
         u = BufferedColumns<R, V>(in, step, out, count, block);
       }
@@ -705,6 +809,7 @@ QEN_REAL_PASS_INLINE void Columns(const double* in, std::ptrdiff_t is,
       QEN_COLUMN_LOOP(false, false)
     }
 #undef QEN_COLUMN_LOOP
+#undef QEN_COLUMN_LOOP_STEP
     if (u < count) {
       for (int l = 0; l < W; ++l) rows[l] = block(u + l < count ? u + l : u);
       ColumnTailBlock<R, V>(in + u * is, is, step, out, os, rows, count - u);
@@ -742,6 +847,85 @@ QEN_REAL_PASS_INLINE void ScatterFirstPass(const double* in, double* out,
                                            std::int32_t count) {
   Columns<R, V>(in, in_stride, sample_step, out, out_stride, count,
                 [blocks](std::ptrdiff_t u) { return blocks[u]; });
+}
+
+// ---- Batches of sub-spectra -------------------------------------------------
+//
+// The twiddle passes of `count` sub-spectra of m columns `step` apart run
+// together: column 0 and the middle column, one column per sub-spectrum,
+// with a sub-spectrum per lane; the pairs one sub-spectrum after the other.
+
+// The lane offsets of the sub-spectra t .. t+W-1 (those past the last one
+// repeat it).
+template <typename V>
+QEN_REAL_PASS_INLINE void SubSpectrumOffsets(std::ptrdiff_t t,
+                                             std::ptrdiff_t count,
+                                             std::ptrdiff_t step,
+                                             std::ptrdiff_t* offset) {
+  for (int l = 0; l < kLanes<V>; ++l) {
+    offset[l] = (t + l < count ? l : count - 1 - t) * step;
+  }
+}
+
+// Column 0 of the sub-spectra (rows d apart): the real body of radix R on
+// each, as RealTwiddleColumnZero computes it.
+template <int R, typename V>
+QEN_REAL_PASS_INLINE void ColumnZeroLanes(double* data, std::ptrdiff_t d,
+                                          std::ptrdiff_t count,
+                                          std::ptrdiff_t step) {
+  constexpr int W = kLanes<V>;
+  std::ptrdiff_t t = 0;
+  for (; t + W <= count; t += W) {
+    double* p = data + t * step;
+    V y[R];
+    real_body::RealDft<R>(ColumnSamples<V, false>{p, step, d}, y);
+    for (int k = 0; k < R; ++k) {
+      real_lanes::Store<V, false>(p + k * d, step, y[k]);
+    }
+  }
+  if (t < count) {
+    std::ptrdiff_t offset[W];
+    SubSpectrumOffsets<V>(t, count, step, offset);
+    double* p = data + t * step;
+    V y[R];
+    real_body::RealDft<R>(ColumnSamplesAt<V>{p, offset, d}, y);
+    for (int k = 0; k < R; ++k) real_lanes::StoreAt<V>(p + k * d, offset, y[k]);
+  }
+}
+
+// The middle column m/2 (even m) of the sub-spectra, `column` that of the
+// first, its twiddles cosColumn[k-1] + i sinColumn[k-1] (the same in every
+// sub-spectrum): as the scalar middle-column codelet of the radices with
+// kMiddleInLane computes it, row 0 as (c_0, 0), row k twiddled to
+// (w_re c_k, w_im c_k), the complex body, then the bins below n/2.
+template <int R, typename V>
+QEN_REAL_PASS_INLINE void MiddleColumnLanes(double* column, std::ptrdiff_t d,
+                                            const double* cosColumn,
+                                            const double* sinColumn,
+                                            std::ptrdiff_t count,
+                                            std::ptrdiff_t step) {
+  static_assert(kMiddleInLane<R>);
+  using real_lanes::LoadAt;
+  using real_lanes::StoreAt;
+  constexpr int W = kLanes<V>;
+  for (std::ptrdiff_t t = 0; t < count; t += W) {
+    std::ptrdiff_t offset[W];
+    SubSpectrumOffsets<V>(t, count, step, offset);
+    double* p = column + t * step;
+    V br[R], bi[R], yr[R], yi[R];
+    br[0] = LoadAt<V>(p, offset);
+    bi[0] = V{};
+    for (int k = 1; k < R; ++k) {
+      const V c = LoadAt<V>(p + k * d, offset);
+      br[k] = cosColumn[k - 1] * c;
+      bi[k] = sinColumn[k - 1] * c;
+    }
+    codelet_body::Dft<R>(br, bi, yr, yi);
+    for (int q = 0; 2 * q + 1 < R; ++q) {
+      StoreAt<V>(p + q * d, offset, yr[q]);
+      StoreAt<V>(p + (R - 1 - q) * d, offset, yi[q]);
+    }
+  }
 }
 
 #undef QEN_REAL_PASS_INLINE

@@ -10,9 +10,8 @@
 
 #include <cstddef>
 
-// The prime overloads of codelet_body::Dft must be declared before the
-// pair-column templates that call it.
-#include "fft/codelets/prime_codelet_bodies.h"
+// Before real_pass_bodies.h, whose templates run the prime bodies.
+#include "fft/real_prime_pass_bodies.h"
 //
 #include "fft/codelets/complex_codelets.h"
 #include "fft/codelets/real_codelet_bodies.h"

@@ -61,18 +61,13 @@ mpmath.mp.dps = 60
 
 PRIMES = [11, 13, 17, 19, 29, 31, 37, 41, 43]
 
-# Radices whose bodies keep the order of their program (items, sums and
-# differences, the program of the real parts, that of the imaginary parts,
-# the bins) instead of the order of schedule(): in that order the passes
-# of radix 43 compile in three quarters of the time.
-UNSCHEDULED = {43}
-
 # Radices whose complex bodies run the program of one part (real or
 # imaginary) as a function of its own, out of line, called for each part:
 # one copy of its code instead of two inlined into every pass block, whose
 # code then outgrows the instruction caches (the four-lane passes of radix
-# 41 ran about a quarter faster so).
-PARTED = {41}
+# 41 ran about a quarter faster so, the transform of 37 * 41 * 43 about a
+# third, and their passes compile in a fifth of the time).
+PARTED = {29, 31, 37, 41, 43}
 
 # Constant multiplications per real part: (cosine half including K0, sine
 # half).
@@ -1095,10 +1090,7 @@ def emit_complex_body(form):
         '  const auto& k = kRadix%dConstants;' % r]
     loads = [input_statements(form, suffix, 'x' + suffix) for suffix in 'ri']
     programs = [program_statements(form.prog, suffix) for suffix in 'ri']
-    if r in UNSCHEDULED:
-        stmts = [st for pair in zip(*loads) for st in pair] + sum(programs, [])
-    else:
-        stmts = loads[0] + programs[0] + loads[1] + programs[1]
+    stmts = loads[0] + programs[0] + loads[1] + programs[1]
 
     def store(target, terms, text):
         names = [v[0] + suffix for _, v, suffix in terms if v is not None]
@@ -1110,8 +1102,7 @@ def emit_complex_body(form):
     for k_out, re_terms, im_terms in complex_outputs(form):
         store('yr[%d]' % k_out, re_terms, render_sum(re_terms))
         store('yi[%d]' % k_out, im_terms, render_sum(im_terms))
-    lines += (schedule(stmts) if r not in UNSCHEDULED else
-              [st[2] for st in stmts])
+    lines += schedule(stmts)
     lines.append('}')
     return lines
 
@@ -1249,8 +1240,7 @@ def emit_real_body(form):
     for k, v in outputs:
         stmts.append((None, [] if v is None else [v[0]],
                       '  y[%d] = %s;' % (k, render_value(v, ''))))
-    lines += (schedule(stmts) if r not in UNSCHEDULED else
-              [st[2] for st in stmts])
+    lines += schedule(stmts)
     lines.append('}')
     return lines
 

@@ -19,6 +19,19 @@ namespace qen::real_body {
 
 #define QEN_REAL_BODY_INLINE inline __attribute__((always_inline))
 
+// Samples offset + j stride of x, j = 0, 1, ..., as an accessor: the
+// bodies hand their sub-sequences to the smaller bodies this way, so that
+// each sample is still read where it is used.
+template <typename X>
+struct SampleSubsequence {
+  X x;
+  int offset;
+  int stride;
+  QEN_REAL_BODY_INLINE auto operator[](int j) const {
+    return x[offset + j * stride];
+  }
+};
+
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft2(X x, V* y) {
   y[0] = x[0] + x[1];
@@ -88,13 +101,17 @@ QEN_REAL_BODY_INLINE void RealDft8(X x, V* y, double h) {
 // E_(5-k) = conj E_k.
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft10(X x, V* y) {
-  V a[10], e[5], o[5];
-  for (int t = 0; t < 5; ++t) {
-    a[t] = x[2 * t];
-    a[5 + t] = x[(5 + 2 * t) % 10];
-  }
-  RealDft5(a, e, kRadix10Constants);
-  RealDft5(a + 5, o, kRadix10Constants);
+  V e[5], o[5];
+  // x_(5 + 2t mod 10) is x_(5 + 2t) for t < 3 and x_(2t - 5) after: as a
+  // subsequence of stride 2 from 5, reduced below 10.
+  struct OddHalf {
+    X x;
+    QEN_REAL_BODY_INLINE auto operator[](int t) const {
+      return x[(5 + 2 * t) % 10];
+    }
+  };
+  RealDft5(SampleSubsequence<X>{x, 0, 2}, e, kRadix10Constants);
+  RealDft5(OddHalf{x}, o, kRadix10Constants);
   // e, o: [Re 0, Re 1, Re 2, Im 2, Im 1].
   y[0] = e[0] + o[0];
   y[5] = e[0] - o[0];
@@ -158,11 +175,9 @@ QEN_REAL_BODY_INLINE void RealDft16(X x, V* y) {
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft32(X x, V* y) {
   const auto& c = kRealRadix32Cos;  // cos(2 pi k/32), k = 1 .. 7
-  V h[16], e[16], o[16];
-  for (int j = 0; j < 16; ++j) h[j] = x[2 * j];
-  RealDft16(h, e);
-  for (int j = 0; j < 16; ++j) h[j] = x[2 * j + 1];
-  RealDft16(h, o);
+  V e[16], o[16];
+  RealDft16(SampleSubsequence<X>{x, 0, 2}, e);
+  RealDft16(SampleSubsequence<X>{x, 1, 2}, o);
   for (int k = 1; k < 8; ++k) {
     // p + iq = exp(-2 pi i k/32) O_k; sin(2 pi k/32) = cos(2 pi (8-k)/32).
     V p, q;

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "fft/codelets/real_codelets.h"
+// Before real_pass_bodies.h, whose templates run the prime bodies.
+#include "fft/real_prime_pass_bodies.h"
+//
 #include "fft/real_pass_bodies.h"
 
 namespace qen {
@@ -49,6 +52,16 @@ QEN_REAL_BODY_PASS(8)
 QEN_REAL_BODY_PASS(10)
 QEN_REAL_BODY_PASS(16)
 QEN_REAL_BODY_PASS(32)
+// The prime codelet radices, through their generated real bodies.
+QEN_REAL_BODY_PASS(11)
+QEN_REAL_BODY_PASS(13)
+QEN_REAL_BODY_PASS(17)
+QEN_REAL_BODY_PASS(19)
+QEN_REAL_BODY_PASS(29)
+QEN_REAL_BODY_PASS(31)
+QEN_REAL_BODY_PASS(37)
+QEN_REAL_BODY_PASS(41)
+QEN_REAL_BODY_PASS(43)
 
 #undef QEN_REAL_BODY_PASS
 
@@ -62,17 +75,8 @@ QEN_REAL_BODY_PASS(32)
 
 QEN_REAL_CODELET_PASS(7)
 QEN_REAL_CODELET_PASS(9)
-QEN_REAL_CODELET_PASS(11)
-QEN_REAL_CODELET_PASS(13)
 QEN_REAL_CODELET_PASS(14)
-QEN_REAL_CODELET_PASS(17)
 QEN_REAL_CODELET_PASS(18)
-QEN_REAL_CODELET_PASS(19)
-QEN_REAL_CODELET_PASS(29)
-QEN_REAL_CODELET_PASS(31)
-QEN_REAL_CODELET_PASS(37)
-QEN_REAL_CODELET_PASS(41)
-QEN_REAL_CODELET_PASS(43)
 
 #undef QEN_REAL_CODELET_PASS
 

@@ -250,7 +250,10 @@ TEST(PlanTableBlock, TheTablesOfAPlanAreDisjoint) {
         const std::int64_t lane = data->laneTwiddleCos != nullptr
                                       ? LaneTwiddleCount(p, m)
                                       : 0;
-        const std::int64_t bytes = ((m - 1) * (p - 1) + lane) * 8;
+        const std::int64_t realLane = data->realLaneTwiddleCos != nullptr
+                                          ? RealLaneTwiddleCount(p, m)
+                                          : 0;
+        const std::int64_t bytes = ((m - 1) * (p - 1) + lane + realLane) * 8;
         add(data->twiddleCos, bytes);
         add(data->twiddleSin, bytes);
       }

@@ -32,6 +32,9 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
       const RealTwiddlePass scalar = RealTwiddlePassTable[r];
       const RealTwiddlePass fast = SelectRealTwiddlePass(r, level);
       ASSERT_NE(scalar, fast);
+      // The form that reads the real lane-layout copy, where the level has
+      // one.
+      const RealLaneTwiddlePass table = SelectRealLaneTwiddlePass(r, level);
       // (m-1)/2 column pairs: none, fewer than, as many as and more than
       // the lanes, with tails of every size; odd and even m; and rows long
       // enough for the passes that copy chunks of pairs out, with and
@@ -51,6 +54,14 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
           const int twiddles = m > 1 ? (m - 1) * (r - 1) : 1;
           const std::vector<double> c = random.Vector(twiddles);
           const std::vector<double> s = random.Vector(twiddles);
+          // Its lane-layout copies, also exactly as large as in a plan.
+          const std::int64_t lanes =
+              table != nullptr ? RealLaneTwiddleCount(r, m) : 0;
+          std::vector<double> laneC(lanes), laneS(lanes);
+          if (lanes > 0) {
+            FillRealLaneTwiddles(c.data(), r, m, laneC.data());
+            FillRealLaneTwiddles(s.data(), r, m, laneS.data());
+          }
           // Random data, and data of signed zeros, where the sign of
           // every zero result depends on the exact operations.
           for (bool zeros : {false, true}) {
@@ -59,11 +70,70 @@ TEST(RealLanePassTest, TwiddlePassesMatchScalarBits) {
               for (double& x : want) x = x < 0.0 ? -0.0 : 0.0;
             }
             std::vector<double> got = want;
+            std::vector<double> fromTable = want;
             scalar(want.data(), c.data(), s.data(), stride, m);
             fast(got.data(), c.data(), s.data(), stride, m);
             EXPECT_TRUE(SameBits(want, got))
                 << LevelName(level) << " radix " << r << " m " << m
                 << " stride " << stride << (zeros ? " zeros" : "");
+            if (lanes > 0) {
+              table(fromTable.data(), c.data(), s.data(), laneC.data(),
+                    laneS.data(), stride, m);
+              EXPECT_TRUE(SameBits(want, fromTable))
+                  << LevelName(level) << " lane table, radix " << r << " m "
+                  << m << " stride " << stride << (zeros ? " zeros" : "");
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(RealLanePassTest, BatchTwiddlePassesMatchScalarBits) {
+  // Reference: the scalar twiddle pass on each sub-spectrum in turn.
+  UnitRandom random(25);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kLaneRadices) {
+      const RealTwiddleBatchPass batch = SelectRealTwiddleBatchPass(r, level);
+      if (batch == nullptr) continue;
+      const RealTwiddlePass scalar = RealTwiddlePassTable[r];
+      // Odd and even m, middle columns in a lane of the last block of pairs
+      // and not, with and without lane tables; sub-spectra fewer than, as
+      // many as and more than the lanes, adjacent or apart.
+      for (std::int32_t m : {1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 16, 20, 32, 33,
+                             64, 100}) {
+        const int twiddles = m > 1 ? (m - 1) * (r - 1) : 1;
+        const std::vector<double> c = random.Vector(twiddles);
+        const std::vector<double> s = random.Vector(twiddles);
+        const std::int64_t lanes = RealLaneTwiddleCount(r, m);
+        std::vector<double> laneC(lanes), laneS(lanes);
+        if (lanes > 0) {
+          FillRealLaneTwiddles(c.data(), r, m, laneC.data());
+          FillRealLaneTwiddles(s.data(), r, m, laneS.data());
+        }
+        for (std::int32_t stride : {1, 2}) {
+          for (std::int32_t count : {1, 2, 3, 4, 5, 7, 10}) {
+            for (std::int32_t gap : {0, 3}) {
+              for (bool table : {false, true}) {
+                if (table && lanes == 0) continue;
+                const std::ptrdiff_t step =
+                    static_cast<std::ptrdiff_t>(r) * m * stride + gap;
+                std::vector<double> want = random.Vector(count * step);
+                std::vector<double> got = want;
+                for (std::int32_t t = 0; t < count; ++t) {
+                  scalar(want.data() + t * step, c.data(), s.data(), stride,
+                         m);
+                }
+                batch(got.data(), c.data(), s.data(),
+                      table ? laneC.data() : nullptr,
+                      table ? laneS.data() : nullptr, stride, m, count, step);
+                EXPECT_TRUE(SameBits(want, got))
+                    << LevelName(level) << " radix " << r << " m " << m
+                    << " stride " << stride << " count " << count << " gap "
+                    << gap << (table ? " lane table" : "");
+              }
+            }
           }
         }
       }
@@ -108,13 +178,18 @@ TEST(RealLanePassTest, ScatterFirstPassesMatchScalarBits) {
       const RealFirstPass scalar = RealFirstPassTable[r];
       const RealScatterFirstPass fast = SelectRealScatterFirstPass(r, level);
       ASSERT_NE(fast, nullptr);
-      for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 9, 300, 517}) {
+      for (std::int32_t count :
+           {1, 2, 3, 4, 5, 6, 7, 9, 30, 32, 100, 128, 300, 517}) {
         for (std::int32_t is : {1, 2}) {
           for (std::int32_t os : {1, 3}) {
             // Long columns get a sample step of a multiple of 128, the
-            // case the passes copy chunks of columns out for.
+            // case the passes copy chunks of columns out for; with unit
+            // input stride 30 and 32 columns a step of 32, 100 and 128
+            // their count, the steps the passes fix at compile time.
             std::int64_t step = static_cast<std::int64_t>(count) * is + 1;
             if (count >= 300) step = (step + 127) / 128 * 128;
+            if (is == 1 && (count == 30 || count == 32)) step = 32;
+            if (is == 1 && (count == 100 || count == 128)) step = count;
             const std::vector<double> in = random.Vector(r * step);
             std::vector<std::ptrdiff_t> blocks(count);
             for (std::int32_t u = 0; u < count; ++u) {
@@ -151,6 +226,10 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level, bool scatter) {
     copy.realTwiddlePass[i] = SelectRealTwiddlePass(copy.factors[i], level);
     copy.realScatterFirstPass[i] =
         scatter ? SelectRealScatterFirstPass(copy.factors[i], level) : nullptr;
+    copy.realLaneTwiddlePass[i] =
+        SelectRealLaneTwiddlePass(copy.factors[i], level);
+    copy.realTwiddleBatchPass[i] =
+        SelectRealTwiddleBatchPass(copy.factors[i], level);
   }
   return copy;
 }

@@ -1,8 +1,8 @@
-// The multi-column real twiddle passes of the prime codelet radices (every
-// instruction set this CPU has) against the scalar passes, bit for bit: the
-// passes alone over column counts below, at and above the lane widths, odd
-// and even, and over strides; and whole real transforms whose twiddle
-// stages have those radices, with the scalar passes swapped in.
+// The multi-column real first and twiddle passes of the prime codelet
+// radices (every instruction set this CPU has) against the scalar passes,
+// bit for bit: the passes alone over column counts below, at and above the
+// lane widths, odd and even, and over strides; and whole real transforms
+// whose stages have those radices, with the scalar passes swapped in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,15 +26,61 @@ const std::int32_t kPrimeRadices[] = {11, 13, 17, 19, 29, 31, 37, 41, 43};
 
 TEST(RealPrimeLanePassTest, OnlyThePrimeRadicesAtVectorLevelsHaveOne) {
   for (std::int32_t r = 0; r < kFftPassTableSize; ++r) {
+    EXPECT_EQ(SelectPrimeRealFirstPass(r, FftCpuLevel::Scalar), nullptr);
     EXPECT_EQ(SelectPrimeRealTwiddlePass(r, FftCpuLevel::Scalar), nullptr);
   }
   for (std::int32_t r : {2, 7, 9, 16, 23, 32, 47}) {
-    EXPECT_EQ(SelectPrimeRealTwiddlePass(r, FftCpuLevel::Sse2), nullptr);
-    EXPECT_EQ(SelectPrimeRealTwiddlePass(r, FftCpuLevel::Avx2), nullptr);
+    for (FftCpuLevel level : {FftCpuLevel::Sse2, FftCpuLevel::Avx2}) {
+      EXPECT_EQ(SelectPrimeRealFirstPass(r, level), nullptr);
+      EXPECT_EQ(SelectPrimeRealTwiddlePass(r, level), nullptr);
+    }
   }
   for (std::int32_t r : kPrimeRadices) {
+    EXPECT_EQ(SelectRealFirstPass(r, FftCpuLevel::Scalar),
+              RealFirstPassTable[r]);
     EXPECT_EQ(SelectRealTwiddlePass(r, FftCpuLevel::Scalar),
               RealTwiddlePassTable[r]);
+  }
+}
+
+// Whether the pass a plan at a vector level takes (`selected`) is the
+// multi-column one of this file (`prime`), not the table entry.
+template <typename Pass>
+bool IsMultiColumnForm(Pass selected, Pass prime, Pass table) {
+  return selected == prime && selected != nullptr && selected != table;
+}
+
+TEST(RealPrimeLanePassTest, FirstPassesMatchScalarBits) {
+  UnitRandom random(33);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kPrimeRadices) {
+      const RealFirstPass fast = SelectRealFirstPass(r, level);
+      ASSERT_TRUE(IsMultiColumnForm(fast, SelectPrimeRealFirstPass(r, level),
+                                    RealFirstPassTable[r]));
+      // Column counts below, at and above the lane widths, with tails; and
+      // 129, 256 and 384 columns at unit strides, the last two with samples
+      // a multiple of 1 KiB apart (the columns then go through a local copy
+      // in chunks).
+      for (std::int32_t howmany : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 129, 256,
+                                   384}) {
+        for (std::int32_t is : {1, 2, 3}) {
+          for (std::int32_t os : {1, 3}) {
+            if (howmany > 11 && (is != 1 || os != 1)) continue;
+            const std::vector<double> in = random.Vector(r * howmany * is);
+            // The positions between strided outputs keep their values.
+            const std::vector<double> initial =
+                random.Vector(r * howmany * os);
+            std::vector<double> want = initial;
+            std::vector<double> got = initial;
+            RealFirstPassTable[r](in.data(), want.data(), is, os, howmany);
+            fast(in.data(), got.data(), is, os, howmany);
+            EXPECT_TRUE(SameBits(want, got))
+                << LevelName(level) << " radix " << r << " howmany "
+                << howmany << " strides " << is << ", " << os;
+          }
+        }
+      }
+    }
   }
 }
 
@@ -69,9 +115,8 @@ TEST(RealPrimeLanePassTest, TwiddlePassesMatchScalarBits) {
   for (FftCpuLevel level : VectorLevels()) {
     for (std::int32_t r : kPrimeRadices) {
       const RealTwiddlePass fast = SelectRealTwiddlePass(r, level);
-      ASSERT_EQ(fast, SelectPrimeRealTwiddlePass(r, level));
-      ASSERT_NE(fast, nullptr);
-      ASSERT_NE(fast, RealTwiddlePassTable[r]);
+      ASSERT_TRUE(IsMultiColumnForm(
+          fast, SelectPrimeRealTwiddlePass(r, level), RealTwiddlePassTable[r]));
       for (const Case& t : cases) {
         // Both tables exactly as long as a plan's (no reads past their
         // end), cos then sin.
@@ -97,17 +142,19 @@ TEST(RealPrimeLanePassTest, TwiddlePassesMatchScalarBits) {
 }
 
 // The real forward transform of x (n samples at `stride`) on a copy of the
-// plan whose twiddle stages of prime codelet radices use the passes of
-// `level` (the scalar table entries for FftCpuLevel::Scalar); every other
-// stage as the cache built it.
+// plan whose first and twiddle stages of prime codelet radices use the
+// passes of `level` (the scalar table entries for FftCpuLevel::Scalar);
+// every other stage as the cache built it.
 std::vector<double> TransformWithPrimeStagesAt(const FftPlan& plan,
                                                FftCpuLevel level,
                                                const std::vector<double>& x,
                                                std::int32_t stride) {
   FftPlan copy = plan;
   for (std::int32_t i = 0; i < copy.factorCount; ++i) {
-    if (SelectPrimeRealTwiddlePass(copy.factors[i], FftCpuLevel::Sse2)) {
-      copy.realTwiddlePass[i] = SelectRealTwiddlePass(copy.factors[i], level);
+    const std::int32_t r = copy.factors[i];
+    if (SelectPrimeRealTwiddlePass(r, FftCpuLevel::Sse2)) {
+      copy.realFirstPass[i] = SelectRealFirstPass(r, level);
+      copy.realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
     }
   }
   std::vector<double> y(x.size(), 0.0);
@@ -119,14 +166,17 @@ std::vector<double> TransformWithPrimeStagesAt(const FftPlan& plan,
 
 TEST(RealPrimeLanePassTest, TransformsMatchScalarBits) {
   // Each prime radix as a twiddle stage over odd sub-lengths and over even
-  // ones (a middle column), beside the other prime radices, powers of two
-  // and the codelet radices without a pair body.
+  // ones (a middle column), and as the first pass of one sub-transform or
+  // of several (a prime alone, a prime times smaller radices), beside the
+  // other prime radices, powers of two and the codelet radices without a
+  // pair body.
   const std::int32_t lengths[] = {11 * 13,      13 * 17,     17 * 19 * 2,
                                   19 * 29,      29 * 31,     31 * 37,
                                   37 * 41,      41 * 43,     11 * 16,
                                   13 * 18,      29 * 32,     31 * 32 * 4,
                                   11 * 13 * 32, 41 * 43 * 2, 7 * 11 * 13 * 9,
-                                  37 * 41 * 43};
+                                  37 * 41 * 43, 11,           43,
+                                  4 * 13,       2 * 3 * 41,  8 * 9 * 29};
   UnitRandom random(32);
   for (std::int32_t n : lengths) {
     HeldPlan held(n);
