@@ -39,6 +39,14 @@ struct FftFactorData {
   double* raderKernelIm;
   std::int32_t* raderInversePowers;  // RaderPrime: [0] = 0, [j] = g^(p-j)
   std::int32_t* raderPowers;         // RaderPrime: [0] = 0, [j] = g^(j-1)
+  // RaderPrime: the one block the four Rader tables above and the scratch
+  // point into (RaderBlockLayout in prime_dft.h); the scratch of
+  // raderScratchDoubles doubles serves one pass at a time (RaderWork), the
+  // flag (used atomically) being 1 while a pass holds it.
+  void* raderBlock;
+  double* raderScratch;
+  std::int64_t raderScratchDoubles;
+  std::int32_t raderScratchBusy;
   // Where the factor's complexLaneTwiddlePass is set and the stage keeps
   // them: the twiddles in lane layout (FillLaneTwiddles), stored after the
   // (m-1)(p-1) values of twiddleCos and twiddleSin (not owned apart).

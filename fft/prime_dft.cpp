@@ -109,15 +109,13 @@ void RaderPermutations(std::int32_t* raderPowers,
   for (int j = 0; i < count; ++i, ++j) put(i, chain[j]);
 }
 
-StatusCode RaderKernel(const FftPlan* raderPlan,
-                       const std::int32_t* raderPowers, double* kernelRe,
-                       double* kernelIm) {
+namespace {
+
+StatusCode RaderKernelIn(const FftPlan* raderPlan,
+                         const std::int32_t* raderPowers, double* kernelRe,
+                         double* kernelIm, double* temporary) {
   const std::int32_t N = raderPlan->length;
   const double scale = 1.0 / static_cast<double>(N);
-  double* temporary = nullptr;
-  if (AllocateArray(&temporary, 2 * static_cast<std::int64_t>(N)) != kSuccess) {
-    return kNoMemory;
-  }
   // The sequence goes in as interleaved pairs where they can be addressed:
   // the transform reads them faster than two arrays N apart.
   const bool pairs = InterleavedPairsFit(N);
@@ -129,11 +127,79 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
     tempRe[q * step] = kernelRe[t - 1] * scale;
     tempIm[q * step] = kernelIm[t - 1] * scale;
   }
-  StatusCode status =
+  const StatusCode status =
       ExecuteComplexFft(raderPlan, tempRe, tempIm, kernelRe, kernelIm,
                         static_cast<std::int32_t>(step), 1, N);
-  FreeBlock(temporary);
   return status == kSuccess ? kSuccess : kNoMemory;
+}
+
+}  // namespace
+
+StatusCode RaderKernel(const FftPlan* raderPlan,
+                       const std::int32_t* raderPowers, double* kernelRe,
+                       double* kernelIm) {
+  double* temporary = nullptr;
+  if (AllocateArray(&temporary, 2 * static_cast<std::int64_t>(raderPlan->length)) !=
+      kSuccess) {
+    return kNoMemory;
+  }
+  const StatusCode status =
+      RaderKernelIn(raderPlan, raderPowers, kernelRe, kernelIm, temporary);
+  FreeBlock(temporary);
+  return status;
+}
+
+bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets) {
+  // Each part starts on a cache line.
+  constexpr std::int64_t kLine = 64;
+  const auto roundUp = [](std::int64_t bytes, std::int64_t* out) {
+    if (!CheckedAdd(bytes, kLine - 1, out)) return false;
+    *out &= ~(kLine - 1);
+    return true;
+  };
+  std::int64_t ints = 0, doubles = 0, scratch = 0, at = 0;
+  if (p < 2 || !CheckedMultiply(p, sizeof(std::int32_t), &ints) ||
+      !roundUp(ints, &ints) ||
+      !CheckedMultiply(p - 1, sizeof(double), &doubles) ||
+      !roundUp(doubles, &doubles) ||
+      !CheckedMultiply(4 * static_cast<std::int64_t>(sizeof(double)), p,
+                       &scratch)) {
+    return false;
+  }
+  offsets->inversePowers = 0;
+  offsets->powers = ints;
+  if (!CheckedAdd(ints, ints, &at)) return false;
+  offsets->kernelRe = at;
+  if (!CheckedAdd(at, doubles, &at)) return false;
+  offsets->kernelIm = at;
+  if (!CheckedAdd(at, doubles, &at)) return false;
+  offsets->scratch = at;
+  offsets->scratchDoubles = 4 * static_cast<std::int64_t>(p);
+  if (!CheckedAdd(at, scratch, &at)) return false;
+  offsets->bytes = at;
+  return true;
+}
+
+RaderWork::RaderWork(const FftFactorData* factor, std::int64_t doubles) {
+  if (factor->raderScratch != nullptr &&
+      doubles <= factor->raderScratchDoubles) {
+    std::atomic_ref<std::int32_t> busy(
+        const_cast<FftFactorData*>(factor)->raderScratchBusy);
+    if (busy.exchange(1, std::memory_order_acquire) == 0) {
+      busy_ = &const_cast<FftFactorData*>(factor)->raderScratchBusy;
+      data_ = factor->raderScratch;
+      return;
+    }
+  }
+  status_ = AllocateArray(&data_, doubles);
+}
+
+RaderWork::~RaderWork() {
+  if (busy_ != nullptr) {
+    std::atomic_ref<std::int32_t>(*busy_).store(0, std::memory_order_release);
+  } else {
+    FreeBlock(data_);
+  }
 }
 
 StatusCode SetupRaderFactors(FftPlan* plan) {
@@ -141,16 +207,32 @@ StatusCode SetupRaderFactors(FftPlan* plan) {
     if (plan->kinds[i] != FftFactorKind::RaderPrime) continue;
     const std::int32_t p = plan->factors[i];
     FftFactorData* data = plan->factorData[i];
-    if (AllocateArray(&data->raderInversePowers, p) != kSuccess ||
-        AllocateArray(&data->raderPowers, p) != kSuccess ||
-        AllocateArray(&data->raderKernelRe, p - 1) != kSuccess ||
-        AllocateArray(&data->raderKernelIm, p - 1) != kSuccess) {
-      return kNoMemory;
-    }
     // A second factor of the same prime takes the first one's tables: they
     // depend on p alone (and on the one cached plan of length p-1).
     const bool repeated = i > 0 && plan->kinds[i - 1] == FftFactorKind::RaderPrime &&
                           plan->factors[i - 1] == p;
+    // One block per factor holds its permutations, its kernel and a
+    // scratch area: the temporary of the kernel's transform here, then the
+    // work of a transform on the plan (RaderWork).  A transform of a plan
+    // just built then allocates nothing at this factor, and the few large
+    // blocks stay on the heap from one plan to the next where many smaller
+    // ones went back to the system and faulted in again.
+    RaderBlockOffsets at;
+    void* block = nullptr;
+    if (!RaderBlockLayout(p, &at) ||
+        AllocateBlock(&block, at.bytes) != kSuccess) {
+      return kNoMemory;
+    }
+    char* base = static_cast<char*>(block);
+    data->raderBlock = block;
+    data->raderInversePowers =
+        reinterpret_cast<std::int32_t*>(base + at.inversePowers);
+    data->raderPowers = reinterpret_cast<std::int32_t*>(base + at.powers);
+    data->raderKernelRe = reinterpret_cast<double*>(base + at.kernelRe);
+    data->raderKernelIm = reinterpret_cast<double*>(base + at.kernelIm);
+    data->raderScratch = reinterpret_cast<double*>(base + at.scratch);
+    data->raderScratchDoubles = at.scratchDoubles;
+    data->raderScratchBusy = 0;
     if (!repeated) {
       // The roots exp(-2 pi i k / p), k = 1 .. p-1, by the two-term
       // recurrence, held in the kernel arrays until the transform
@@ -177,8 +259,10 @@ StatusCode SetupRaderFactors(FftPlan* plan) {
     RaderPermutations(data->raderPowers, data->raderInversePowers, p);
     RunDeferredRootChains();
     // A plan whose kernel could not be computed must not be cached.
-    if (RaderKernel(data->raderPlan, data->raderPowers, data->raderKernelRe,
-                    data->raderKernelIm) != kSuccess) {
+    if (RaderKernelIn(data->raderPlan, data->raderPowers, data->raderKernelRe,
+                      data->raderKernelIm,
+                      data->raderScratch) !=
+        kSuccess) {
       return kNoMemory;
     }
   }
@@ -193,10 +277,10 @@ void FreeRaderFactors(FftPlan* plan) {
     }
     ReleaseFftPlanLocked(data->raderPlan);
     data->raderPlan = nullptr;
-    FreeBlock(data->raderInversePowers);
-    FreeBlock(data->raderPowers);
-    FreeBlock(data->raderKernelRe);
-    FreeBlock(data->raderKernelIm);
+    FreeBlock(data->raderBlock);
+    data->raderBlock = nullptr;
+    data->raderScratch = nullptr;
+    data->raderScratchDoubles = 0;
     data->raderInversePowers = nullptr;
     data->raderPowers = nullptr;
     data->raderKernelRe = nullptr;
@@ -847,8 +931,9 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
       q <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
   const std::int64_t size =
       PrimeWork(byLanes && kRader, false, q, howmany, level);
-  double* block = nullptr;
-  if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
+  const RaderWork work(factor, size);
+  if (work.status() != kSuccess) return kNoMemory;
+  double* block = work.get();
   StatusCode status = kSuccess;
   if (byLanes) {
     status = level == FftCpuLevel::Avx2
@@ -868,7 +953,6 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
                                 block, block + q);
     }
   }
-  FreeBlock(block);
   return status;
 }
 
@@ -881,8 +965,9 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
       level != FftCpuLevel::Scalar &&
       p <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
   const std::int64_t size = PrimeWork(byLanes && kRader, true, p, m - 1, level);
-  double* block = nullptr;
-  if (AllocateArray(&block, size) != kSuccess) return kNoMemory;
+  const RaderWork work(factor, size);
+  if (work.status() != kSuccess) return kNoMemory;
+  double* block = work.get();
   double* workA = block;
   double* workB = block + p;
   double* bufRe = block + 2 * static_cast<std::ptrdiff_t>(p);
@@ -901,7 +986,6 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
                    : PrimeTwiddleBlocksSse2(kRader, p, re, im, factor, s, m,
                                             block);
     }
-    FreeBlock(block);
     return status;
   }
   const double* twCos = factor->twiddleCos;
@@ -922,7 +1006,6 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
     status = PrimeDft<kRader>(p, bufRe, bufIm, colRe, colIm, factor, 1,
                               rowStride, workA, workB);
   }
-  FreeBlock(block);
   return status;
 }
 

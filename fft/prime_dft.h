@@ -32,6 +32,37 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
                        const std::int32_t* raderPowers, double* kernelRe,
                        double* kernelIm);
 
+// Byte offsets of a Rader factor's tables in its one block (raderBlock),
+// each on a cache line: raderInversePowers and raderPowers (p values
+// each), raderKernelRe and raderKernelIm (p-1 each), then raderScratch of
+// scratchDoubles = 4p doubles (the kernel transform's temporary of 2(p-1)
+// while the plan is built, then the work of a pass at the factor).
+struct RaderBlockOffsets {
+  std::int64_t inversePowers, powers, kernelRe, kernelIm, scratch,
+      scratchDoubles, bytes;
+};
+// False when p < 2 or the sizes do not fit in 64 bits.
+bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets);
+
+// The work block of a pass at a RaderPrime factor: the factor's scratch
+// when it holds `doubles` and no other transform on the plan has it at the
+// moment (taken and given back atomically), else a block of its own;
+// status() is -20001 when that cannot be had.
+class RaderWork {
+ public:
+  RaderWork(const FftFactorData* factor, std::int64_t doubles);
+  ~RaderWork();
+  RaderWork(const RaderWork&) = delete;
+  RaderWork& operator=(const RaderWork&) = delete;
+  double* get() const { return data_; }
+  StatusCode status() const { return status_; }
+
+ private:
+  double* data_ = nullptr;
+  std::int32_t* busy_ = nullptr;  // the factor's flag while its scratch is held
+  StatusCode status_ = kSuccess;
+};
+
 // Rader data of every RaderPrime factor of the plan (its FftFactorData
 // records exist).  On failure the data built so far stays attached and
 // FreeRaderFactors releases it.

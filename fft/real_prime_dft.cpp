@@ -582,11 +582,13 @@ StatusCode RaderRealFirstPass(std::int32_t q, const double* in, double* out,
                                  ? 4
                              : howmany >= 2 ? 2
                                             : 1;
-  // RaderRealLaneColumns needs 4q (W+1).
-  double* block = nullptr;
-  StatusCode status =
-      AllocateArray(&block, 4 * static_cast<std::int64_t>(q) * (lanes + 1));
+  // RaderRealLaneColumns needs 4q (W+1); the scalar loop (RaderRealDft)
+  // 4q.
+  const RaderWork work(factor, 4 * static_cast<std::int64_t>(q) *
+                                   (level == FftCpuLevel::Scalar ? 1 : lanes + 1));
+  StatusCode status = work.status();
   if (status < 0) return status;
+  double* block = work.get();
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   if (level == FftCpuLevel::Avx2) {
@@ -602,7 +604,6 @@ StatusCode RaderRealFirstPass(std::int32_t q, const double* in, double* out,
                             columnStride, out_stride, block, block + 2 * q);
     }
   }
-  FreeBlock(block);
   return status;
 }
 
@@ -650,9 +651,10 @@ StatusCode DirectRealTwiddlePass(std::int32_t p, double* data,
 StatusCode RaderRealTwiddlePass(std::int32_t p, double* data,
                                 const FftFactorData* factor,
                                 std::int32_t stride, std::int32_t m) {
-  double* block = nullptr;
-  StatusCode status = AllocateArray(&block, 4 * static_cast<std::int64_t>(p));
+  const RaderWork work(factor, 4 * static_cast<std::int64_t>(p));
+  StatusCode status = work.status();
   if (status < 0) return status;
+  double* block = work.get();
   double* workA = block;
   double* workB = block + 2 * p;
   const std::ptrdiff_t s = stride;
@@ -671,7 +673,6 @@ StatusCode RaderRealTwiddlePass(std::int32_t p, double* data,
     status = RaderMiddleColumn(p, data + (m / 2) * s, factor, cosColumn,
                                sinColumn, d, workA, workB);
   }
-  FreeBlock(block);
   return status;
 }
 

@@ -13,6 +13,7 @@
 #include "frame/memory.h"
 #include "tests/fft/fft_oracle.h"
 #include "tests/fft/held_plan.h"
+#include "tests/fft/rader_scratch.h"
 
 namespace qen {
 namespace {
@@ -23,6 +24,7 @@ using fft_test::RelativeRmsError;
 using fft_test::SplitSignal;
 
 using fft_test::HeldPlan;
+using fft_test::MarkRaderScratch;
 
 struct AccuracyCase {
   std::int32_t n;
@@ -212,12 +214,15 @@ TEST(ComplexFft, ExtentBeyondIndexRangeIsRefused) {
 }
 
 // Every scratch allocation a transform makes, at every depth of nested
-// Rader sub-transforms, reports -20001 instead of a result.
+// Rader sub-transforms, reports -20001 instead of a result.  The Rader
+// factors' own scratch is marked taken, as by a concurrent transform, so
+// that every pass allocates.
 TEST(ComplexFft, ScratchFailureIsReportedAtEveryDepth) {
   for (std::int32_t n : {23, 46, 53, 106, 107, 2491, 10007}) {
     for (bool inverse : {false, true}) {
       SCOPED_TRACE(::testing::Message() << n << (inverse ? " inverse" : ""));
       HeldPlan plan(n);
+      MarkRaderScratch(plan.get(), 1);
       const SplitSignal x = RandomSignal(n, 5);
       SplitSignal y(n);
       const std::int64_t live = testing::LiveBlockCount();
@@ -233,6 +238,7 @@ TEST(ComplexFft, ScratchFailureIsReportedAtEveryDepth) {
         if (status == kSuccess) break;
         ASSERT_EQ(status, kNoMemory) << "allocation " << k;
       }
+      MarkRaderScratch(plan.get(), 0);
       EXPECT_GT(k, 1);
       EXPECT_LT(RelativeRmsError(y.re, y.im, ReferenceDft(x, inverse)), 1e-12);
     }

@@ -1,0 +1,193 @@
+// The one block of a Rader factor: its tables and scratch lie apart inside
+// it and hold the permutations of the primitive root, and a transform gives
+// the same bits whether its pass takes the factor's scratch or a block of
+// its own (the scratch held by another transform, or several threads at
+// once).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "fft/complex_fft.h"
+#include "fft/plan.h"
+#include "fft/prime_dft.h"
+#include "fft/real_fft.h"
+#include "frame/memory.h"
+#include "tests/fft/rader_scratch.h"
+
+namespace qen {
+namespace {
+
+std::int64_t PowMod(std::int64_t g, std::int64_t e, std::int64_t p) {
+  std::int64_t r = 1 % p;
+  for (g %= p; e > 0; e >>= 1, g = g * g % p) {
+    if (e & 1) r = r * g % p;
+  }
+  return r;
+}
+
+TEST(RaderBlock, TablesAndScratchAreDisjointPartsOfTheBlock) {
+  // 2809 = 53 53: two factors of one prime; 10007 nests Rader 5003.
+  for (std::int32_t n : {53, 2809, 2491, 10007, 65537}) {
+    SCOPED_TRACE(n);
+    FftPlan* plan = AcquireFftPlan(n);
+    ASSERT_NE(plan, nullptr);
+    for (std::int32_t i = 0; i < plan->factorCount; ++i) {
+      if (plan->kinds[i] != FftFactorKind::RaderPrime) continue;
+      const std::int32_t p = plan->factors[i];
+      const FftFactorData* data = plan->factorData[i];
+      RaderBlockOffsets at;
+      ASSERT_TRUE(RaderBlockLayout(p, &at));
+      const char* base = static_cast<const char*>(data->raderBlock);
+      ASSERT_NE(base, nullptr);
+      struct Part {
+        const void* begin;
+        std::int64_t bytes;
+      };
+      const Part parts[] = {
+          {data->raderInversePowers, 4 * static_cast<std::int64_t>(p)},
+          {data->raderPowers, 4 * static_cast<std::int64_t>(p)},
+          {data->raderKernelRe, 8 * static_cast<std::int64_t>(p - 1)},
+          {data->raderKernelIm, 8 * static_cast<std::int64_t>(p - 1)},
+          {data->raderScratch, 8 * data->raderScratchDoubles}};
+      EXPECT_EQ(data->raderScratchDoubles, 4 * static_cast<std::int64_t>(p));
+      for (int a = 0; a < 5; ++a) {
+        const char* begin = static_cast<const char*>(parts[a].begin);
+        EXPECT_GE(begin, base) << a;
+        EXPECT_LE(begin + parts[a].bytes, base + at.bytes) << a;
+        EXPECT_EQ((begin - base) % 64, 0) << a;
+        for (int b = a + 1; b < 5; ++b) {
+          EXPECT_FALSE(BlocksOverlap(parts[a].begin, parts[a].bytes,
+                                     parts[b].begin, parts[b].bytes))
+              << a << " " << b;
+        }
+      }
+      EXPECT_EQ(data->raderScratchBusy, 0);
+      // The permutations of the primitive root g = raderPowers[2].
+      const std::int64_t g = data->raderPowers[2];
+      EXPECT_EQ(data->raderPowers[0], 0);
+      EXPECT_EQ(data->raderInversePowers[0], 0);
+      std::vector<char> seen(p, 0);
+      for (std::int32_t j = 1; j < p; ++j) {
+        ASSERT_EQ(data->raderPowers[j], PowMod(g, j - 1, p)) << j;
+        ASSERT_EQ(data->raderInversePowers[j], PowMod(g, p - j, p)) << j;
+        seen[data->raderPowers[j]] = 1;
+      }
+      for (std::int32_t k = 1; k < p; ++k) ASSERT_EQ(seen[k], 1) << k;
+    }
+    ReleaseFftPlan(plan);
+  }
+}
+
+TEST(RaderBlockLayout, RefusesSizesThatDoNotFit) {
+  RaderBlockOffsets at;
+  EXPECT_FALSE(RaderBlockLayout(1, &at));
+  ASSERT_TRUE(RaderBlockLayout(2147483647, &at));
+  EXPECT_GT(at.bytes, 8 * 4 * std::int64_t{2147483647});
+}
+
+struct Signal {
+  std::vector<double> re, im;
+  explicit Signal(std::int32_t n) : re(n), im(n) {
+    for (std::int64_t j = 0; j < n; ++j) {
+      re[j] = static_cast<double>((j * 7919) % 1009) / 1009.0 - 0.5;
+      im[j] = static_cast<double>((j * 104729) % 997) / 997.0 - 0.5;
+    }
+  }
+};
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() &&
+         std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(RaderScratch, OwnBlocksAndTheScratchGiveTheSameBits) {
+  // 10007 and 65537: one Rader factor; 2491 = 47 53 and 53 53 = 2809: a
+  // Rader twiddle pass; 3 10007: a Rader first pass over three columns.
+  for (std::int32_t n : {10007, 65537, 2491, 2809, 3 * 10007}) {
+    SCOPED_TRACE(n);
+    FftPlan* plan = AcquireFftPlan(n);
+    ASSERT_NE(plan, nullptr);
+    const Signal x(n);
+    std::vector<double> re(n), im(n), ownRe(n), ownIm(n), real(n), ownReal(n);
+    ASSERT_EQ(ExecuteComplexFft(plan, x.re.data(), x.im.data(), re.data(),
+                                im.data(), 1, 1, n),
+              0);
+    ASSERT_EQ(ExecuteRealFft(plan, x.re.data(), real.data(), 1, 1, n), 0);
+    fft_test::MarkRaderScratch(plan, 1);
+    ASSERT_EQ(ExecuteComplexFft(plan, x.re.data(), x.im.data(), ownRe.data(),
+                                ownIm.data(), 1, 1, n),
+              0);
+    ASSERT_EQ(ExecuteRealFft(plan, x.re.data(), ownReal.data(), 1, 1, n), 0);
+#ifdef QEN_TEST_SEAMS
+    // With the scratch taken, a pass that cannot have its own block fails.
+    std::vector<double> failRe(n), failIm(n);
+    testing::FailAllocation(1);
+    EXPECT_EQ(ExecuteComplexFft(plan, x.re.data(), x.im.data(), failRe.data(),
+                                failIm.data(), 1, 1, n),
+              kNoMemory);
+    testing::FailAllocation(0);
+#endif
+    fft_test::MarkRaderScratch(plan, 0);
+    EXPECT_TRUE(SameBits(re, ownRe));
+    EXPECT_TRUE(SameBits(im, ownIm));
+    EXPECT_TRUE(SameBits(real, ownReal));
+    ReleaseFftPlan(plan);
+  }
+}
+
+#ifdef QEN_TEST_SEAMS
+// 65537: a Rader factor on a nested plan of codelet radices only.  (The
+// lane blocks of small Rader primes over several columns, as at 61 inside
+// 10007, need more than the scratch and take blocks of their own.)
+TEST(RaderScratch, ATransformAtOneRaderFactorAllocatesNothing) {
+  for (std::int32_t n : {65537}) {
+    SCOPED_TRACE(n);
+    FftPlan* plan = AcquireFftPlan(n);
+    ASSERT_NE(plan, nullptr);
+    const Signal x(n);
+    std::vector<double> re(n), im(n), real(n);
+    testing::ResetAllocationCount();
+    ASSERT_EQ(ExecuteComplexFft(plan, x.re.data(), x.im.data(), re.data(),
+                                im.data(), 1, 1, n),
+              0);
+    ASSERT_EQ(ExecuteRealFft(plan, x.re.data(), real.data(), 1, 1, n), 0);
+    EXPECT_EQ(testing::AllocationCount(), 0);
+    ReleaseFftPlan(plan);
+  }
+}
+#endif
+
+TEST(RaderScratch, ThreadsOnOnePlanGetTheBitsOfOneThread) {
+  constexpr std::int32_t n = 10007;
+  FftPlan* plan = AcquireFftPlan(n);
+  ASSERT_NE(plan, nullptr);
+  const Signal x(n);
+  std::vector<double> wantRe(n), wantIm(n);
+  ASSERT_EQ(ExecuteComplexFft(plan, x.re.data(), x.im.data(), wantRe.data(),
+                              wantIm.data(), 1, 1, n),
+            0);
+  constexpr int kThreads = 4;
+  std::vector<int> same(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<double> re(n), im(n);
+      int ok = 1;
+      for (int r = 0; r < 4; ++r) {
+        ok &= ExecuteComplexFft(plan, x.re.data(), x.im.data(), re.data(),
+                                im.data(), 1, 1, n) == 0 &&
+              SameBits(re, wantRe) && SameBits(im, wantIm);
+      }
+      same[t] = ok;
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(same[t], 1) << t;
+  ReleaseFftPlan(plan);
+}
+
+}  // namespace
+}  // namespace qen
