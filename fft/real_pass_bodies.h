@@ -252,6 +252,15 @@ QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
   br[0] = rows.J(0);
   bi[0] = rows.M(0);
   int k = 1;
+  if constexpr (W == 4 && R - 1 < W) {
+    // The twiddles of the block's columns are 4 consecutive values.
+    V c[R - 1], sn[R - 1];
+    real_lanes::LoadShortGroups<V, R - 1>(twiddleCos + w, c);
+    real_lanes::LoadShortGroups<V, R - 1>(twiddleSin + w, sn);
+    for (; k < R; ++k) {
+      TwiddleRow(rows.J(k), rows.M(k), c[k - 1], sn[k - 1], &br[k], &bi[k]);
+    }
+  }
   if constexpr (W > 1) {
     for (; k + W <= R; k += W) {
       V c[W], sn[W];
