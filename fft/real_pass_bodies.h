@@ -892,6 +892,14 @@ QEN_REAL_PASS_INLINE void ColumnZeroLanes(double* data, std::ptrdiff_t d,
       real_lanes::Store<V, false>(p + k * d, step, y[k]);
     }
   }
+  if constexpr (W == 4) {
+    // One or two left: two lanes.
+    if (t < count && count - t <= 2) {
+      ColumnZeroLanes<R, real_lanes::Lane2>(data + t * step, d, count - t,
+                                            step);
+      return;
+    }
+  }
   if (t < count) {
     std::ptrdiff_t offset[W];
     SubSpectrumOffsets<V>(t, count, step, offset);
@@ -918,6 +926,15 @@ QEN_REAL_PASS_INLINE void MiddleColumnLanes(double* column, std::ptrdiff_t d,
   using real_lanes::StoreAt;
   constexpr int W = kLanes<V>;
   for (std::ptrdiff_t t = 0; t < count; t += W) {
+    if constexpr (W == 4) {
+      // One or two left: two lanes.
+      if (count - t <= 2) {
+        MiddleColumnLanes<R, real_lanes::Lane2>(column + t * step, d,
+                                                cosColumn, sinColumn,
+                                                count - t, step);
+        return;
+      }
+    }
     std::ptrdiff_t offset[W];
     SubSpectrumOffsets<V>(t, count, step, offset);
     double* p = column + t * step;
