@@ -480,14 +480,19 @@ class TableCarver {
   template <typename T>
   T* Take(std::int64_t count) {
     static_assert(alignof(T) <= kTableAlignment);
-    const std::int64_t start =
-        (used_ + kTableAlignment - 1) / kTableAlignment * kTableAlignment;
+    // Once a size has overflowed, the sum is no longer formed.
+    if (!fits_) return nullptr;
+    std::int64_t start = 0;
     std::int64_t bytes = 0;
-    if (!CheckedMultiply(count, static_cast<std::int64_t>(sizeof(T)), &bytes) ||
-        !CheckedAdd(start, bytes, &used_)) {
+    if (CheckedAdd(used_, kTableAlignment - 1, &start)) {
+      start -= start % kTableAlignment;
+      fits_ = CheckedMultiply(count, static_cast<std::int64_t>(sizeof(T)),
+                              &bytes) &&
+              CheckedAdd(start, bytes, &used_);
+    } else {
       fits_ = false;
-      return nullptr;
     }
+    if (!fits_) return nullptr;
     return base_ != nullptr ? reinterpret_cast<T*>(base_ + start) : nullptr;
   }
 

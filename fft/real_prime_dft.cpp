@@ -98,10 +98,9 @@ StatusCode RaderMiddleColumn(std::int32_t p, double* column,
 // of a.  With a[q] = x[g^-q] and b[t] = exp(-2 pi i g^t / p),
 // X[g^k] = x[0] + (a (*) b)[k], a cyclic convolution of length N = p-1;
 // K, the kernel spectrum, carries the factor 1/N.  workA and workB hold 2p
-// doubles each.  With `sum` (which holds x[0]) the values of a are added to
-// it in their order on the way.
+// doubles each.
 StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
-                                double* workA, double* workB, double* sum);
+                                double* workA, double* workB);
 
 // Its first half: from the gathered sequence a (p-1 values, which may be
 // workA) the products conj(K Y)[q] to pRe[q step], pIm[q step]; H, the real
@@ -144,20 +143,17 @@ StatusCode RaderRealProducts(std::int32_t p, const FftFactorData* factor,
   return kSuccess;
 }
 
-// RaderRealProducts for one sequence a = workA[0 .. p-2] with the products
-// over it (pRe = workA, pIm = workA + p) taken straight from H, which waits
-// in workB (Y is never stored), and *sum += a[q] for q = 0 .. p-2 in turn:
-// the serial additions run beside the products, each a[q] read before the
-// product q overwrites it.
+// RaderRealProducts for one sequence a (p-1 values) with the products
+// taken straight from its real spectrum, which goes to H (p-1 doubles apart
+// from a and the products; Y is never stored), and *sum += a[q] for
+// q = 0 .. p-2 in turn: the serial additions run beside the products.
 StatusCode RaderRealProductsAndSum(std::int32_t p, const FftFactorData* factor,
-                                   double* workA, double* workB, double* sum) {
+                                   const double* a, double* H, double* pRe,
+                                   double* pIm, std::ptrdiff_t step,
+                                   double* sum) {
   const std::int32_t N = p - 1;
   const std::int32_t h = N / 2;
-  const double* a = workA;
-  double* pRe = workA;
-  double* pIm = workA + p;
-  const double* H = workB;
-  StatusCode status = ExecuteRealFft(factor->raderPlan, a, workB, 1, 1, N);
+  StatusCode status = ExecuteRealFft(factor->raderPlan, a, H, 1, 1, N);
   if (status < 0) return status;
 
   // Y[0] = H[0], Y[h] = H[h] (both real), Y[q] = H[q] + i H[N-q] and
@@ -170,8 +166,8 @@ StatusCode RaderRealProductsAndSum(std::int32_t p, const FftFactorData* factor,
     total += a[q];
     const double kr = kernelRe[q];
     const double ki = kernelIm[q];
-    pRe[q] = kr * yRe - ki * yIm;
-    pIm[q] = -(ki * yRe) - kr * yIm;
+    pRe[q * step] = kr * yRe - ki * yIm;
+    pIm[q * step] = -(ki * yRe) - kr * yIm;
   };
   product(0, H[0], 0.0);
   for (std::ptrdiff_t q = 1; q < h; ++q) product(q, H[q], H[N - q]);
@@ -182,14 +178,12 @@ StatusCode RaderRealProductsAndSum(std::int32_t p, const FftFactorData* factor,
 }
 
 StatusCode RaderRealConvolution(std::int32_t p, const FftFactorData* factor,
-                                double* workA, double* workB, double* sum) {
+                                double* workA, double* workB) {
   // The products over the real part of the work (H is no longer needed).
   double* pRe = workA;
   double* pIm = workA + p;
   StatusCode status =
-      sum != nullptr
-          ? RaderRealProductsAndSum(p, factor, workA, workB, sum)
-          : RaderRealProducts(p, factor, workA, workA, workB, pRe, pIm, 1);
+      RaderRealProducts(p, factor, workA, workA, workB, pRe, pIm, 1);
   if (status < 0) return status;
   status = ExecuteComplexFft(factor->raderPlan, pRe, pIm, workB, workB + p, 1,
                              1, p - 1);
@@ -312,7 +306,7 @@ QEN_PRIME_INLINE StatusCode RaderRealColumns(
   for (int l = 0; l < W; ++l) {
     double* laneB = workB + l * lane;
     for (std::int32_t k = 0; k + 1 < p; ++k) workA[k] = laneB[k];
-    const StatusCode status = RaderRealConvolution(p, factor, workA, laneB, nullptr);
+    const StatusCode status = RaderRealConvolution(p, factor, workA, laneB);
     if (status < 0) return status;
   }
   const double* wRe = workB;
@@ -482,24 +476,37 @@ StatusCode RaderRealDft(std::int32_t p, const double* in, double* out,
   const std::int32_t* powers = factor->raderPowers;
 
   const double x0 = in[0];
-  for (std::ptrdiff_t k = 1; k < p; ++k) {
-    workA[k - 1] = in[inversePowers[k] * is];
-  }
-  // x[0] plus the gathered values in turn, added beside the products of the
-  // convolution (a chain of additions that would otherwise hold the gather
-  // up).
+  // The convolution of RaderRealConvolution with the work laid out for this
+  // one sequence: a in workB, its real spectrum H in workB + p, the
+  // products in workA and their transform w in workB, as interleaved pairs
+  // where they can be addressed (each value the scatter reads then meets
+  // one cache line, and the transform runs on pairs; below 64 values the
+  // separate halves measured faster).
+  const std::int32_t N = p - 1;
+  const bool pairs = N >= 64 && InterleavedPairsFit(N);
+  const std::ptrdiff_t step = pairs ? 2 : 1;
+  const std::ptrdiff_t imOffset = pairs ? 1 : p;
+  double* a = workB;
+  for (std::ptrdiff_t k = 1; k < p; ++k) a[k - 1] = in[inversePowers[k] * is];
+  // x[0] plus the gathered values in turn, added beside the products (a
+  // chain of additions that would otherwise hold the gather up).
   double sum = x0;
-  const StatusCode status =
-      RaderRealConvolution(p, factor, workA, workB, &sum);
+  StatusCode status = RaderRealProductsAndSum(
+      p, factor, a, workB + p, workA, workA + imOffset, step, &sum);
+  if (status < 0) return status;
+  status = ExecuteComplexFft(factor->raderPlan, workA, workA + imOffset,
+                             workB, workB + imOffset,
+                             static_cast<std::int32_t>(step),
+                             static_cast<std::int32_t>(step), N);
   if (status < 0) return status;
   out[0] = sum;
   const double* wRe = workB;
-  const double* wIm = workB + p;
+  const double* wIm = workB + imOffset;
 
   // Scatter: only the bins of the lower half are stored.
   ForEachLowerBin(p, powers, [&](std::ptrdiff_t k, std::ptrdiff_t t) {
-    out[t * os] = wRe[k - 1] + x0;
-    out[(p - t) * os] = -wIm[k - 1];
+    out[t * os] = wRe[(k - 1) * step] + x0;
+    out[(p - t) * os] = -wIm[(k - 1) * step];
   });
   return kSuccess;
 }
