@@ -143,8 +143,11 @@ extern const std::int32_t FftRadixList[];
 void FactoriseLength(std::int32_t n, FftPlan* plan,
                      const std::int32_t* radixList);
 void SortFactors(FftPlan* plan);
-// Copies the four pass entries of every CodeletRadix factor.
+// Sets the pass entries of every CodeletRadix factor to the passes of the
+// selected CPU level; the second form to those of `level` (tests compare
+// levels with it).
 void AssignPassEntries(FftPlan* plan);
+void AssignPassEntries(FftPlan* plan, FftCpuLevel level);
 // Allocates one block (tableBlock) for the FftFactorData records, the stage
 // twiddles and the roots of the DirectPrime factors and fills them, then
 // sets up the Rader data, with the mutex held.  The stages of fewer than four

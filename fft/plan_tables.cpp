@@ -434,7 +434,10 @@ void SortFactors(FftPlan* plan) {
 }
 
 void AssignPassEntries(FftPlan* plan) {
-  const FftCpuLevel level = SelectedFftCpuLevel();
+  AssignPassEntries(plan, SelectedFftCpuLevel());
+}
+
+void AssignPassEntries(FftPlan* plan, FftCpuLevel level) {
   for (std::int32_t i = 0; i < plan->factorCount; ++i) {
     if (plan->kinds[i] != FftFactorKind::CodeletRadix) continue;
     const std::int32_t r = plan->factors[i];

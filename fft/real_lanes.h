@@ -135,6 +135,38 @@ QEN_LANES_INLINE void Transpose(const V* v, V* t) {
   }
 }
 
+// W groups of K < W consecutive doubles, group l at p + l K (W K
+// consecutive doubles in all), as K vectors over the groups:
+// out[i][l] = p[l K + i].  Whole vectors load, shuffles sort them.
+template <typename V, int K>
+QEN_LANES_INLINE void LoadShortGroups(const double* p, V* out) {
+  static_assert(kLanes<V> == 4 && K >= 1 && K < 4);
+  if constexpr (K == 1) {
+    out[0] = Load<V, true>(p, 1);
+  } else if constexpr (K == 2) {
+    // Halves [0 1 | 4 5] and [2 3 | 6 7], then the even and odd items.
+    const V a = Load<V, true>(p, 1);
+    const V b = Load<V, true>(p + 4, 1);
+    const V lo = __builtin_shuffle(a, b, LaneMask4{0, 1, 4, 5});
+    const V hi = __builtin_shuffle(a, b, LaneMask4{2, 3, 6, 7});
+    out[0] = __builtin_shuffle(lo, hi, LaneMask4{0, 4, 2, 6});
+    out[1] = __builtin_shuffle(lo, hi, LaneMask4{1, 5, 3, 7});
+  } else {
+    // a = p[0..3], b = p[4..7], c = p[8..11]: halves [0 1 | 6 7],
+    // [2 3 | 8 9] and [4 5 | 10 11], whose pairs of halves hold groups
+    // 0, 1 and 2, 3; one shuffle of two of them gives each item.
+    const V a = Load<V, true>(p, 1);
+    const V b = Load<V, true>(p + 4, 1);
+    const V c = Load<V, true>(p + 8, 1);
+    const V t0 = __builtin_shuffle(a, b, LaneMask4{0, 1, 6, 7});
+    const V t1 = __builtin_shuffle(a, c, LaneMask4{2, 3, 4, 5});
+    const V t2 = __builtin_shuffle(b, c, LaneMask4{0, 1, 6, 7});
+    out[0] = __builtin_shuffle(t0, t1, LaneMask4{0, 5, 2, 7});
+    out[1] = __builtin_shuffle(t0, t2, LaneMask4{1, 4, 3, 6});
+    out[2] = __builtin_shuffle(t1, t2, LaneMask4{0, 5, 2, 7});
+  }
+}
+
 // Items 0 .. count-1 of W rows of consecutive doubles, row l at
 // p + l row_step, as vectors over the rows: out[i][l] = p[l row_step + i].
 // Whole groups of W items go through a transpose, the rest is gathered.

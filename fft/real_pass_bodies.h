@@ -252,6 +252,15 @@ QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
   br[0] = rows.J(0);
   bi[0] = rows.M(0);
   int k = 1;
+  if constexpr (W == 4 && R - 1 < W) {
+    // The twiddles of the block's columns are 4 consecutive values.
+    V c[R - 1], sn[R - 1];
+    real_lanes::LoadShortGroups<V, R - 1>(twiddleCos + w, c);
+    real_lanes::LoadShortGroups<V, R - 1>(twiddleSin + w, sn);
+    for (; k < R; ++k) {
+      TwiddleRow(rows.J(k), rows.M(k), c[k - 1], sn[k - 1], &br[k], &bi[k]);
+    }
+  }
   if constexpr (W > 1) {
     for (; k + W <= R; k += W) {
       V c[W], sn[W];
@@ -883,6 +892,14 @@ QEN_REAL_PASS_INLINE void ColumnZeroLanes(double* data, std::ptrdiff_t d,
       real_lanes::Store<V, false>(p + k * d, step, y[k]);
     }
   }
+  if constexpr (W == 4) {
+    // One or two left: two lanes.
+    if (t < count && count - t <= 2) {
+      ColumnZeroLanes<R, real_lanes::Lane2>(data + t * step, d, count - t,
+                                            step);
+      return;
+    }
+  }
   if (t < count) {
     std::ptrdiff_t offset[W];
     SubSpectrumOffsets<V>(t, count, step, offset);
@@ -909,6 +926,15 @@ QEN_REAL_PASS_INLINE void MiddleColumnLanes(double* column, std::ptrdiff_t d,
   using real_lanes::StoreAt;
   constexpr int W = kLanes<V>;
   for (std::ptrdiff_t t = 0; t < count; t += W) {
+    if constexpr (W == 4) {
+      // One or two left: two lanes.
+      if (count - t <= 2) {
+        MiddleColumnLanes<R, real_lanes::Lane2>(column + t * step, d,
+                                                cosColumn, sinColumn,
+                                                count - t, step);
+        return;
+      }
+    }
     std::ptrdiff_t offset[W];
     SubSpectrumOffsets<V>(t, count, step, offset);
     double* p = column + t * step;

@@ -34,36 +34,40 @@ struct SampleSubsequence {
 
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft2(X x, V* y) {
-  y[0] = x[0] + x[1];
-  y[1] = x[0] - x[1];
+  const V x0 = x[0], x1 = x[1];
+  y[0] = x0 + x1;
+  y[1] = x0 - x1;
 }
 
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft3(X x, V* y) {
   const double k1 = kRadix3Constants[0];  // -1.5
   const double k2 = kRadix3Constants[1];  // sqrt(3)/2
-  const V t = x[1] + x[2];
+  const V x1 = x[1], x2 = x[2];
+  const V t = x1 + x2;
   const V y0 = x[0] + t;
   y[0] = y0;
   y[1] = y0 + k1 * t;
-  y[2] = (x[2] - x[1]) * k2;
+  y[2] = (x2 - x1) * k2;
 }
 
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft4(X x, V* y) {
-  const V p = x[0] + x[2], q = x[1] + x[3];
+  const V x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3];
+  const V p = x0 + x2, q = x1 + x3;
   y[0] = p + q;
-  y[1] = x[0] - x[2];
+  y[1] = x0 - x2;
   y[2] = p - q;
-  y[3] = x[3] - x[1];
+  y[3] = x3 - x1;
 }
 
 // Five points with the radix-5 constants c (the radix-10 codelet passes its
 // own copy of them).
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft5(X x, V* y, const double (&c)[5]) {
-  const V a1 = x[1] + x[4], a2 = x[2] + x[3];
-  const V b1 = x[1] - x[4], b2 = x[3] - x[2];
+  const V x1 = x[1], x2 = x[2], x3 = x[3], x4 = x[4];
+  const V a1 = x1 + x4, a2 = x2 + x3;
+  const V b1 = x1 - x4, b2 = x3 - x2;
   const V s = a1 + a2;
   const V y0 = x[0] + s;
   const V t = y0 + c[0] * s;
@@ -80,10 +84,28 @@ QEN_REAL_BODY_INLINE void RealDft5(X x, V* y, const double (&c)[5]) {
 // h = sqrt(1/2).
 template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft8(X x, V* y, double h) {
-  const V s0 = x[0] + x[4], s1 = x[1] + x[5];
-  const V s2 = x[2] + x[6], s3 = x[3] + x[7];
-  const V d0 = x[0] - x[4], d1 = x[1] - x[5];
-  const V d2 = x[2] - x[6], d3 = x[3] - x[7];
+  // Each sample is read once, where its sum and difference are formed.
+  V s0, s1, s2, s3, d0, d1, d2, d3;
+  {
+    const V a = x[0], b = x[4];
+    s0 = a + b;
+    d0 = a - b;
+  }
+  {
+    const V a = x[1], b = x[5];
+    s1 = a + b;
+    d1 = a - b;
+  }
+  {
+    const V a = x[2], b = x[6];
+    s2 = a + b;
+    d2 = a - b;
+  }
+  {
+    const V a = x[3], b = x[7];
+    s3 = a + b;
+    d3 = a - b;
+  }
   const V p = s0 + s2, q = s1 + s3;
   const V m = h * (d1 - d3), n = h * (d1 + d3);
   y[0] = p + q;
@@ -133,11 +155,14 @@ template <typename X, typename V>
 QEN_REAL_BODY_INLINE void RealDft16(X x, V* y) {
   const auto& k = kRadix16Constants;
   const double h = k[0], c = k[1], c_plus_s = k[3], c_minus_s = k[4];
-  V s[8], e[8];
-  for (int j = 0; j < 8; ++j) s[j] = x[j] + x[j + 8];
+  // Each sample is read once, where its sum and difference are formed.
+  V s[8], d[8], e[8];
+  for (int j = 0; j < 8; ++j) {
+    const V a = x[j], b = x[j + 8];
+    s[j] = a + b;
+    d[j] = a - b;
+  }
   RealDft8(s, e, h);
-  V d[8];
-  for (int j = 0; j < 8; ++j) d[j] = x[j] - x[j + 8];
   // z^8 = -1 gives D = d0 + d4 z^4 + (d2 z^2 - d6 conj z^2)
   //   + (d1 z - d7 conj z) + (d3 z^3 - d5 conj z^3).
   const V g = h * (d[2] - d[6]), hh = h * (d[2] + d[6]);

@@ -163,30 +163,13 @@ class PlanAtLevel {
   const FftPlan* Copy(const FftPlan& plan, FftCpuLevel level) {
     plans_.push_back(std::make_unique<FftPlan>(plan));
     FftPlan* copy = plans_.back().get();
+    AssignPassEntries(copy, level);
     for (std::int32_t i = 0; i < copy->factorCount; ++i) {
-      const std::int32_t r = copy->factors[i];
-      switch (copy->kinds[i]) {
-        case FftFactorKind::CodeletRadix:
-          copy->complexFirstPass[i] = SelectComplexFirstPass(r, level);
-          copy->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
-          copy->realFirstPass[i] = SelectRealFirstPass(r, level);
-          copy->realTwiddlePass[i] = SelectRealTwiddlePass(r, level);
-          copy->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
-          copy->complexFirstPassGroups[i] =
-              SelectComplexFirstPassGroups(r, level);
-          copy->complexLaneTwiddlePass[i] =
-              SelectComplexLaneTwiddlePass(r, level);
-          break;
-        case FftFactorKind::RaderPrime: {
-          data_.push_back(std::make_unique<FftFactorData>(*plan.factorData[i]));
-          FftFactorData* data = data_.back().get();
-          data->raderPlan = const_cast<FftPlan*>(Copy(*data->raderPlan, level));
-          copy->factorData[i] = data;
-          break;
-        }
-        case FftFactorKind::DirectPrime:
-          break;
-      }
+      if (copy->kinds[i] != FftFactorKind::RaderPrime) continue;
+      data_.push_back(std::make_unique<FftFactorData>(*plan.factorData[i]));
+      FftFactorData* data = data_.back().get();
+      data->raderPlan = const_cast<FftPlan*>(Copy(*data->raderPlan, level));
+      copy->factorData[i] = data;
     }
     return copy;
   }
