@@ -160,7 +160,7 @@ TEST(RaderScratch, ATransformAtOneRaderFactorAllocatesNothing) {
 }
 #endif
 
-TEST(RaderScratch, ThreadsOnOnePlanGetTheBitsOfOneThread) {
+TEST(RaderScratch, ThreadsAtOnceGetTheBitsOfOneThread) {
   constexpr std::int32_t n = 10007;
   FftPlan* plan = AcquireFftPlan(n);
   ASSERT_NE(plan, nullptr);
