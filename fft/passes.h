@@ -62,6 +62,24 @@ using RealTwiddleBatchPass = void (*)(double* data, const double* twiddleCos,
                                       std::int32_t stride, std::int32_t m,
                                       std::int32_t count, std::ptrdiff_t step);
 
+// The real first passes of the last factor r of a length together with the
+// real twiddle pass of the factor p before it, on `count` transforms of
+// length p r: transform t (t = 0 .. count-1) takes sample j of its
+// sub-transform k from in[t in_stride + k row_step + j sample_step]
+// (j = 0 .. r-1, k = 0 .. p-1) and leaves at out[blocks[t] + i out_stride],
+// i = 0 .. p r - 1, what the first passes and then the twiddle pass of p on
+// m = r columns (twiddleCos, twiddleSin) leave there.  Input and output must
+// not overlap.
+using RealFusedFirstPass = void (*)(const double* in, double* out,
+                                    std::ptrdiff_t in_stride,
+                                    std::ptrdiff_t row_step,
+                                    std::ptrdiff_t sample_step,
+                                    std::ptrdiff_t out_stride,
+                                    const double* twiddleCos,
+                                    const double* twiddleSin,
+                                    const std::ptrdiff_t* blocks,
+                                    std::int32_t count);
+
 // Complex first pass: transform t (t = 0 .. howmany-1) reads input values
 // j = 0 .. r-1 at element (t + j howmany) in_stride and writes bin k to
 // element (t r + k) out_stride.  Input and output must not overlap.
@@ -157,6 +175,10 @@ std::int64_t RealLaneTwiddleCount(std::int32_t p, std::int64_t m);
 // columns.
 void FillRealLaneTwiddles(const double* twiddles, std::int32_t p,
                           std::int64_t m, double* lane);
+// The fused first pass of the last two factors p and r at the level; null
+// where there is none.
+RealFusedFirstPass SelectRealFusedFirstPass(std::int32_t p, std::int32_t r,
+                                            FftCpuLevel level);
 // The scatter first pass of radix r at the level (every level, scalar
 // included, for the radices above); null for the other radices.
 RealScatterFirstPass SelectRealScatterFirstPass(std::int32_t r,
