@@ -324,6 +324,36 @@ QEN_LANE_INLINE void FirstPassBlock(const double* in_re, const double* in_im,
   StoreTransforms<R, V, L>(out_re, out_im, os, at, yr, yi);
 }
 
+// Two transforms of two groups in four lanes (interleaved data only): the
+// columns are group g's and group g+1's values of transform t, then the same
+// of transform t+1; group g+1 reads `group` doubles after group g, transform
+// t+1 `next` doubles after transform t.  Transform c (the column) reads item
+// j at j inRow from its start and writes bin k to at[c] + k os.
+template <int R, Layout L>
+QEN_LANE_INLINE void FirstPassPairBlock(const double* in_re, double* out_re,
+                                        double* out_im, std::ptrdiff_t inRow,
+                                        std::ptrdiff_t group,
+                                        std::ptrdiff_t next, std::ptrdiff_t os,
+                                        const std::ptrdiff_t* at) {
+  static_assert(L == Layout::Pairs);
+  Lane4 xr[R], xi[R], yr[R], yi[R];
+  for (int j = 0; j < R; ++j) {
+    const double* p = in_re + j * inRow;
+    Lane4 a, b;
+    if (group == 2) {
+      a = LoadU<Lane4>(p);
+      b = LoadU<Lane4>(p + next);
+    } else {
+      a = Concat(LoadU<Lane2>(p), LoadU<Lane2>(p + group));
+      b = Concat(LoadU<Lane2>(p + next), LoadU<Lane2>(p + next + group));
+    }
+    xr[j] = UnpackLo(a, b);
+    xi[j] = UnpackHi(a, b);
+  }
+  codelet_body::Dft<R>(xr, xi, yr, yi);
+  StoreTransforms<R, Lane4, L>(out_re, out_im, os, at, yr, yi);
+}
+
 // Transforms t0 .. t0+W-1 of a first pass (see ComplexFirstPass in
 // passes.h).
 template <int R, typename V, Layout L>
@@ -396,6 +426,11 @@ QEN_LANE_INLINE void GroupFirstPassColumns(
     const double* in_re, const double* in_im, double* out_re, double* out_im,
     std::ptrdiff_t is, std::ptrdiff_t os, std::ptrdiff_t h, std::ptrdiff_t G,
     std::ptrdiff_t gis, const std::ptrdiff_t* gout) {
+  // Four lanes with two groups left over (interleaved data): those two
+  // groups take two transforms at a time in FirstPassPairBlock.
+  const std::ptrdiff_t whole = G - G % kLanes<V>;
+  const bool pairRest =
+      kLanes<V> == 4 && L == Layout::Pairs && G - whole >= 2 && h >= 2;
   for (std::ptrdiff_t t = 0; t < h; ++t) {
     const double* ir = in_re + t * is;
     const double* ii = in_im + t * is;
@@ -406,6 +441,20 @@ QEN_LANE_INLINE void GroupFirstPassColumns(
       for (; g + kLanes<V> <= G; g += kLanes<V>) {
         FirstPassBlock<R, V, L>(ir + g * gis, ii + g * gis, orr, oi, h * is,
                                 gis, os, gout + g);
+      }
+    }
+    if constexpr (kLanes<V> == 4 && L == Layout::Pairs) {
+      if (pairRest) {
+        if (t % 2 == 0 && t + 1 < h) {
+          const std::ptrdiff_t at[4] = {gout[g], gout[g + 1],
+                                        gout[g] + R * os,
+                                        gout[g + 1] + R * os};
+          FirstPassPairBlock<R, L>(ir + g * gis, orr, oi, h * is, gis, is,
+                                   os, at);
+          g += 2;
+        } else if (t % 2 == 1) {
+          g += 2;
+        }
       }
     }
     if constexpr (kLanes<V> == 4) {

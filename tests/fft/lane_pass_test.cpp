@@ -171,8 +171,11 @@ TEST(LanePassTest, GroupedFirstPassesMatchScalarBits) {
       const ComplexFirstPassGroups fast =
           SelectComplexFirstPassGroups(r, level);
       ASSERT_NE(fast, nullptr);
-      for (std::int32_t howmany : {1, 3, 4}) {
-        for (std::int32_t groups : {1, 2, 3, 4, 5, 7}) {
+      // Group counts with every rest of four; with a rest of two or three
+      // the two groups left over take two transforms at a time (an odd
+      // howmany leaves one transform to them alone).
+      for (std::int32_t howmany : {1, 2, 3, 4, 10}) {
+        for (std::int32_t groups : {1, 2, 3, 4, 5, 6, 7, 10}) {
           for (const LayoutCase& layout : kLayouts) {
             // The groups' inputs are neighbours (one stride apart, each
             // group reading every `groups`-th value, as in a transform) and
