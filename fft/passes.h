@@ -117,6 +117,20 @@ using ComplexLaneTwiddlePass = void (*)(double* re, double* im,
                                         const double* laneSin,
                                         std::int32_t stride, std::int32_t m);
 
+// The twiddle passes of one stage on `groups` sub-transforms of m columns
+// at once: for g = 0 .. groups-1 the pass above (from laneCos and laneSin
+// where they are not null) on re + group_at[g], im + group_at[g].  The
+// multi-column form takes the columns left over after the blocks of four
+// lanes of two sub-transforms together.
+using ComplexTwiddlePassGroups = void (*)(double* re, double* im,
+                                          const double* twiddleCos,
+                                          const double* twiddleSin,
+                                          const double* laneCos,
+                                          const double* laneSin,
+                                          std::int32_t stride, std::int32_t m,
+                                          std::int32_t groups,
+                                          const std::ptrdiff_t* group_at);
+
 extern const RealFirstPass RealFirstPassTable[kFftPassTableSize];
 extern const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize];
 extern const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize];
@@ -145,6 +159,10 @@ ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
 // where there is none.
 ComplexLaneTwiddlePass SelectComplexLaneTwiddlePass(std::int32_t r,
                                                     FftCpuLevel level);
+// The grouped form of the twiddle pass of radix r at the level; null where
+// there is none (the sub-transforms then take the pass one at a time).
+ComplexTwiddlePassGroups SelectComplexTwiddlePassGroups(std::int32_t r,
+                                                        FftCpuLevel level);
 // The number of values of one lane-layout copy of the stage twiddles of
 // radix p over m columns; 0 where the stage keeps none.
 std::int64_t LaneTwiddleCount(std::int32_t p, std::int64_t m);

@@ -91,6 +91,8 @@ struct FftPlan {
   // The lane-layout form of complexTwiddlePass where the level has one,
   // else null.
   qen::ComplexLaneTwiddlePass complexLaneTwiddlePass[qen::kFftMaxFactors];
+  // The grouped form of the twiddle pass where the level has one, else null.
+  qen::ComplexTwiddlePassGroups complexTwiddlePassGroups[qen::kFftMaxFactors];
   // The one block that holds the FftFactorData records and every table they
   // point to except the Rader data (BuildFactorData); null for length 1.
   void* tableBlock;

@@ -450,6 +450,7 @@ void AssignPassEntries(FftPlan* plan, FftCpuLevel level) {
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
     plan->complexLaneTwiddlePass[i] = SelectComplexLaneTwiddlePass(r, level);
+    plan->complexTwiddlePassGroups[i] = SelectComplexTwiddlePassGroups(r, level);
   }
   const std::int32_t last = plan->factorCount - 1;
   plan->realFusedFirstPass =
