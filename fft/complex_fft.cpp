@@ -67,6 +67,14 @@ StatusCode RunTwiddlePass(const FftPlan* plan, std::int32_t index,
             data->laneTwiddleCos, data->laneTwiddleSin, os, columns);
         return kSuccess;
       }
+      // A stage without the lane-layout copy has many columns: computing
+      // its twiddles beats streaming them from the table.
+      if (plan->complexRecurrenceTwiddlePass[index] != nullptr &&
+          data->laneTwiddleCos == nullptr &&
+          plan->complexRecurrenceTwiddlePass[index](out_re, out_im, os,
+                                                    columns)) {
+        return kSuccess;
+      }
       plan->complexTwiddlePass[index](out_re, out_im, data->twiddleCos,
                                       data->twiddleSin, os, columns);
       return kSuccess;

@@ -99,6 +99,15 @@ using ComplexLaneTwiddlePass = void (*)(double* re, double* im,
                                         const double* laneSin,
                                         std::int32_t stride, std::int32_t m);
 
+// Complex twiddle pass of the stage of length r m that computes its stage
+// twiddles as it walks the columns, with the recurrence of the plan tables
+// (stage_twiddles.h), instead of reading them: the same bits without the
+// table's memory traffic.  False (nothing done) where the layout or m does
+// not suit it; the caller then runs the table pass.
+using ComplexRecurrenceTwiddlePass = bool (*)(double* re, double* im,
+                                              std::int32_t stride,
+                                              std::int32_t m);
+
 extern const RealFirstPass RealFirstPassTable[kFftPassTableSize];
 extern const RealTwiddlePass RealTwiddlePassTable[kFftPassTableSize];
 extern const ComplexFirstPass ComplexFirstPassTable[kFftPassTableSize];
@@ -127,6 +136,10 @@ ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
 // where there is none.
 ComplexLaneTwiddlePass SelectComplexLaneTwiddlePass(std::int32_t r,
                                                     FftCpuLevel level);
+// The twiddle pass of radix r that computes its twiddles; null where there
+// is none (radix 32 at the AVX2 level).
+ComplexRecurrenceTwiddlePass SelectComplexRecurrenceTwiddlePass(
+    std::int32_t r, FftCpuLevel level);
 // The number of values of one lane-layout copy of the stage twiddles of
 // radix p over m columns; 0 where the stage keeps none.
 std::int64_t LaneTwiddleCount(std::int32_t p, std::int64_t m);
