@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "fft/plan.h"
 #include "fft/prime_dft.h"
 #include "fft/stage_twiddles.h"
@@ -462,6 +464,15 @@ namespace {
 // Every table of BuildFactorData starts on a cache line of its block.
 constexpr std::int64_t kTableAlignment = 64;
 
+// A block of this many table bytes or more (lengths from about 2^18) starts
+// its tables on a huge page and asks the kernel to back them with huge
+// pages: a fresh block then takes a few faults instead of one per 4 KB page
+// (4000 at 2^20, most of a one-shot transform's time in a virtual machine),
+// and its passes fewer TLB misses.  The advice changes nothing where the
+// kernel ignores it; the slack before the first huge page stays untouched.
+constexpr std::int64_t kHugePageBytes = std::int64_t{1} << 21;
+constexpr std::int64_t kHugeTableBytes = std::int64_t{4} << 20;
+
 // Hands out the arrays of one block in turn, each on a cache line; with a
 // null base it only adds up the bytes they take.
 class TableCarver {
@@ -601,19 +612,35 @@ StatusCode BuildFactorData(FftPlan* plan) {
   if (plan->factorCount == 0) return kSuccess;
   TableCarver sizes(nullptr);
   CarveFactorTables(plan, &sizes);
+  std::int64_t tableBytes = 0;
+  if (!sizes.Bytes(&tableBytes)) return kNoMemory;
+  // The heap's blocks are aligned to 16 bytes at least; the first table
+  // moves up to the next cache line, or in a large block to the next huge
+  // page.
+  const bool huge = tableBytes >= kHugeTableBytes;
+  const std::int64_t alignment = huge ? kHugePageBytes : kTableAlignment;
+  // A large block also reaches to the end of the huge page its tables end
+  // in, so that every page of the tables is a huge one.
+  std::int64_t span = tableBytes;
   std::int64_t bytes = 0;
-  if (!sizes.Bytes(&bytes) ||
-      !CheckedAdd(bytes, kTableAlignment - 1, &bytes)) {
+  if ((huge && !CheckedAdd(tableBytes,
+                           (kHugePageBytes - tableBytes % kHugePageBytes) %
+                               kHugePageBytes,
+                           &span)) ||
+      !CheckedAdd(span, alignment - 1, &bytes)) {
     return kNoMemory;
   }
   void* block = nullptr;
   if (AllocateBlock(&block, bytes) != kSuccess) return kNoMemory;
   plan->tableBlock = block;
-  // The heap's blocks are aligned to 16 bytes at least; the first table
-  // moves up to the next cache line.
   const auto address = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t skip =
-      (kTableAlignment - address % kTableAlignment) % kTableAlignment;
+  const auto align = static_cast<std::uintptr_t>(alignment);
+  const std::uintptr_t skip = (align - address % align) % align;
+  if (huge) {
+    // Advice only: a kernel without it leaves the block as it is.
+    (void)madvise(static_cast<char*>(block) + skip,
+                  static_cast<std::size_t>(span), MADV_HUGEPAGE);
+  }
   TableCarver tables(static_cast<char*>(block) + skip);
   CarveFactorTables(plan, &tables);
   ComputeStageTwiddles(plan);
