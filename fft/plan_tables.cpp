@@ -441,7 +441,15 @@ void AssignPassEntries(FftPlan* plan, FftCpuLevel level) {
     plan->complexLaneTwiddlePass[i] = SelectComplexLaneTwiddlePass(r, level);
     plan->complexRecurrenceTwiddlePass[i] =
         SelectComplexRecurrenceTwiddlePass(r, level);
+    plan->complexTwiddlePassGroups[i] = SelectComplexTwiddlePassGroups(r, level);
   }
+  const std::int32_t last = plan->factorCount - 1;
+  plan->realFusedFirstPass =
+      last >= 2 && plan->kinds[last] == FftFactorKind::CodeletRadix &&
+              plan->kinds[last - 1] == FftFactorKind::CodeletRadix
+          ? SelectRealFusedFirstPass(plan->factors[last - 1],
+                                     plan->factors[last], level)
+          : nullptr;
 }
 
 void ComputeUnitRoots(double* cos, std::int32_t p, double* sin) {

@@ -157,13 +157,16 @@ bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets) {
     *out &= ~(kLine - 1);
     return true;
   };
+  // The scratch holds the work of a pass that runs one column at a time
+  // (6 p doubles, PrimeWork).
+  constexpr std::int64_t perValue = 6;
   std::int64_t ints = 0, doubles = 0, scratch = 0, at = 0;
   if (p < 2 || !CheckedMultiply(p, sizeof(std::int32_t), &ints) ||
       !roundUp(ints, &ints) ||
       !CheckedMultiply(p - 1, sizeof(double), &doubles) ||
       !roundUp(doubles, &doubles) ||
-      !CheckedMultiply(4 * static_cast<std::int64_t>(sizeof(double)), p,
-                       &scratch)) {
+      !CheckedMultiply(perValue * static_cast<std::int64_t>(sizeof(double)),
+                       p, &scratch)) {
     return false;
   }
   offsets->inversePowers = 0;
@@ -174,7 +177,7 @@ bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets) {
   offsets->kernelIm = at;
   if (!CheckedAdd(at, doubles, &at)) return false;
   offsets->scratch = at;
-  offsets->scratchDoubles = 4 * static_cast<std::int64_t>(p);
+  offsets->scratchDoubles = perValue * p;
   if (!CheckedAdd(at, scratch, &at)) return false;
   offsets->bytes = at;
   return true;
@@ -340,13 +343,101 @@ void DirectComplexDft(std::int32_t p, const double* in_re, const double* in_im,
 
 namespace {
 
-// RaderComplexDft with the gathered sequence, and later the convolution,
-// at aRe[e step] + i aIm[e step], e = 0 .. p-2.
+// The pointwise products of a Rader convolution: y[q] <- the conjugate of
+// K[q] y[q], q = 0 .. N-1, y[q] at re[q s] + i im[q s].  The conjugate's
+// second forward transform, conjugated, is the inverse transform the
+// convolution needs.
+void RaderProducts(std::int32_t N, double* re, double* im, std::ptrdiff_t s,
+                   const double* kRe, const double* kIm) {
+  for (std::int32_t q = 0; q < N; ++q) {
+    double* yRe = re + q * s;
+    double* yIm = im + q * s;
+    const double r = *yRe;
+    const double i = *yIm;
+    *yRe = kRe[q] * r - kIm[q] * i;
+    *yIm = -(r * kIm[q]) - kRe[q] * i;
+  }
+}
+
+// RaderProducts with the products of W = 2 or 4 consecutive q in vectors
+// V where the values lie as interleaved pairs (im = re + 1, s = 2) or in
+// unit steps; every lane performs the operations of RaderProducts.  Two
+// vectors of pairs (r0 i0 r1 i1) (r2 i2 r3 i3) unpack within their halves
+// into (r0 r2 r1 r3) (i0 i2 i1 i3), the kernel takes the same order, and
+// the results pack back by the same unpacks.
+template <typename V>
+inline __attribute__((always_inline)) void RaderProductsBy(
+    std::int32_t N, double* re, double* im, std::ptrdiff_t s,
+    const double* kRe, const double* kIm) {
+  using lane_pass::LoadU;
+  using lane_pass::StoreU;
+  constexpr int W = sizeof(V) / sizeof(double);
+  std::int32_t q = 0;
+  if (im == re + 1 && s == 2) {
+    for (; q + W <= N; q += W) {
+      double* y = re + 2 * static_cast<std::ptrdiff_t>(q);
+      const V v0 = LoadU<V>(y);
+      const V v1 = LoadU<V>(y + W);
+      V r, i, kr, ki;
+      if constexpr (W == 4) {
+        r = __builtin_shufflevector(v0, v1, 0, 4, 2, 6);
+        i = __builtin_shufflevector(v0, v1, 1, 5, 3, 7);
+        const V k0 = LoadU<V>(kRe + q);
+        const V k1 = LoadU<V>(kIm + q);
+        kr = __builtin_shufflevector(k0, k0, 0, 2, 1, 3);
+        ki = __builtin_shufflevector(k1, k1, 0, 2, 1, 3);
+      } else {
+        r = __builtin_shufflevector(v0, v1, 0, 2);
+        i = __builtin_shufflevector(v0, v1, 1, 3);
+        kr = LoadU<V>(kRe + q);
+        ki = LoadU<V>(kIm + q);
+      }
+      const V nr = kr * r - ki * i;
+      const V ni = -(r * ki) - kr * i;
+      if constexpr (W == 4) {
+        StoreU<V>(y, __builtin_shufflevector(nr, ni, 0, 4, 2, 6));
+        StoreU<V>(y + W, __builtin_shufflevector(nr, ni, 1, 5, 3, 7));
+      } else {
+        StoreU<V>(y, __builtin_shufflevector(nr, ni, 0, 2));
+        StoreU<V>(y + W, __builtin_shufflevector(nr, ni, 1, 3));
+      }
+    }
+  } else if (s == 1) {
+    for (; q + W <= N; q += W) {
+      const V r = LoadU<V>(re + q);
+      const V i = LoadU<V>(im + q);
+      const V kr = LoadU<V>(kRe + q);
+      const V ki = LoadU<V>(kIm + q);
+      StoreU<V>(re + q, kr * r - ki * i);
+      StoreU<V>(im + q, -(r * ki) - kr * i);
+    }
+  }
+  RaderProducts(N - q, re + q * s, im + q * s, s, kRe + q, kIm + q);
+}
+
+void RaderProductsSse2(std::int32_t N, double* re, double* im,
+                       std::ptrdiff_t s, const double* kRe, const double* kIm) {
+  RaderProductsBy<lane_pass::Lane2>(N, re, im, s, kRe, kIm);
+}
+
+__attribute__((target("avx2"))) void RaderProductsAvx2(
+    std::int32_t N, double* re, double* im, std::ptrdiff_t s,
+    const double* kRe, const double* kIm) {
+  RaderProductsBy<lane_pass::Lane4>(N, re, im, s, kRe, kIm);
+}
+
+// RaderComplexDft with the gathered sequence at aRe[e step] + i aIm[e
+// step], e = 0 .. p-2.  The second transform writes the convolution back
+// there when bRe is null, else to bRe[e step] + i bIm[e step]: the gathered
+// sequence then stays, and bin 0, its sum, is formed in the last loop, whose
+// independent stores hide the latency of the sum's serial additions.  The
+// pointwise products run in vectors at the prime passes' level.
 StatusCode RaderComplexDftOn(std::int32_t p, const double* in_re,
                              const double* in_im, double* out_re,
                              double* out_im, const FftFactorData* factor,
                              std::int32_t in_stride, std::int32_t out_stride,
-                             double* aRe, double* aIm, std::int32_t step) {
+                             double* aRe, double* aIm, double* bRe,
+                             double* bIm, std::int32_t step) {
   const std::ptrdiff_t is = in_stride;
   const std::ptrdiff_t os = out_stride;
   const std::ptrdiff_t as = step;
@@ -355,61 +446,84 @@ StatusCode RaderComplexDftOn(std::int32_t p, const double* in_re,
   const double x0im = in_im[0];
   double sumRe = x0re;
   double sumIm = x0im;
+  const std::int32_t* inversePowers = factor->raderInversePowers;
   // Gather in the order g^-q; every input but x0 is read before any output
   // but X0 is written, so the DFT may run in place.
-  for (std::int32_t k = 1; k < p; ++k) {
-    const std::ptrdiff_t u = factor->raderInversePowers[k];
-    const double a = in_re[u * is];
-    const double b = in_im[u * is];
-    aRe[(k - 1) * as] = a;
-    aIm[(k - 1) * as] = b;
-    sumRe += a;
-    sumIm += b;
+  if (bRe != nullptr) {
+    for (std::int32_t k = 1; k < p; ++k) {
+      const std::ptrdiff_t u = inversePowers[k] * is;
+      aRe[(k - 1) * as] = in_re[u];
+      aIm[(k - 1) * as] = in_im[u];
+    }
+  } else {
+    for (std::int32_t k = 1; k < p; ++k) {
+      const std::ptrdiff_t u = inversePowers[k] * is;
+      const double a = in_re[u];
+      const double b = in_im[u];
+      aRe[(k - 1) * as] = a;
+      aIm[(k - 1) * as] = b;
+      sumRe += a;
+      sumIm += b;
+    }
+    out_re[0] = sumRe;
+    out_im[0] = sumIm;
   }
-  out_re[0] = sumRe;
-  out_im[0] = sumIm;
   const FftPlan* sub = factor->raderPlan;
   StatusCode status = ExecuteComplexFft(sub, aRe, aIm, out_re + os,
                                         out_im + os, step, out_stride, N);
   if (status != kSuccess) return kNoMemory;
-  const double* kRe = factor->raderKernelRe;
-  const double* kIm = factor->raderKernelIm;
-  for (std::int32_t q = 0; q < N; ++q) {
-    double* yRe = out_re + (q + 1) * os;
-    double* yIm = out_im + (q + 1) * os;
-    const double re = *yRe;
-    const double im = *yIm;
-    // The conjugate of K[q] Y[q]: the second forward transform of it,
-    // conjugated, is the inverse transform the convolution needs.
-    *yRe = kRe[q] * re - kIm[q] * im;
-    *yIm = -(re * kIm[q]) - kRe[q] * im;
-  }
-  status = ExecuteComplexFft(sub, out_re + os, out_im + os, aRe, aIm,
+  const FftCpuLevel level = PrimePassLevel();
+  const auto products = level == FftCpuLevel::Avx2   ? &RaderProductsAvx2
+                        : level == FftCpuLevel::Sse2 ? &RaderProductsSse2
+                                                     : &RaderProducts;
+  products(N, out_re + os, out_im + os, os, factor->raderKernelRe,
+           factor->raderKernelIm);
+  double* cRe = bRe != nullptr ? bRe : aRe;
+  double* cIm = bRe != nullptr ? bIm : aIm;
+  status = ExecuteComplexFft(sub, out_re + os, out_im + os, cRe, cIm,
                              out_stride, step, N);
   if (status != kSuccess) return kNoMemory;
-  for (std::int32_t k = 1; k < p; ++k) {
-    const std::ptrdiff_t t = factor->raderPowers[k];
-    out_re[t * os] = aRe[(k - 1) * as] + x0re;
-    out_im[t * os] = x0im - aIm[(k - 1) * as];
+  const std::int32_t* powers = factor->raderPowers;
+  if (bRe != nullptr) {
+    for (std::int32_t k = 1; k < p; ++k) {
+      const std::ptrdiff_t t = powers[k] * os;
+      const std::ptrdiff_t e = (k - 1) * as;
+      out_re[t] = cRe[e] + x0re;
+      out_im[t] = x0im - cIm[e];
+      sumRe += aRe[e];
+      sumIm += aIm[e];
+    }
+    out_re[0] = sumRe;
+    out_im[0] = sumIm;
+  } else {
+    for (std::int32_t k = 1; k < p; ++k) {
+      const std::ptrdiff_t t = powers[k] * os;
+      const std::ptrdiff_t e = (k - 1) * as;
+      out_re[t] = cRe[e] + x0re;
+      out_im[t] = x0im - cIm[e];
+    }
   }
   return kSuccess;
 }
 
-// RaderComplexDft with a work block of 2 p doubles (workA and workB of it
-// one after the other): the sequence goes in as interleaved pairs where
-// they can be addressed, so each value the gather reads at random and each
-// the scatter writes meets one cache line, not two.
+// RaderComplexDft with a work block of 4 p doubles: the gathered sequence
+// and the convolution apart (see RaderComplexDftOn), as interleaved pairs
+// where they can be addressed, so each value the gather reads at random
+// and each the scatter writes meets one cache line, not two.
 StatusCode RaderComplexDftBlock(std::int32_t p, const double* in_re,
                                 const double* in_im, double* out_re,
                                 double* out_im, const FftFactorData* factor,
                                 std::int32_t in_stride,
                                 std::int32_t out_stride, double* work) {
+  const std::ptrdiff_t n = p - 1;
   if (InterleavedPairsFit(p - 1)) {
     return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor,
-                             in_stride, out_stride, work, work + 1, 2);
+                             in_stride, out_stride, work, work + 1,
+                             work + 2 * n, work + 2 * n + 1, 2);
   }
   return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
-                           out_stride, work, work + p, 1);
+                           out_stride, work, work + n, work + 2 * n,
+                           work + 3 * n, 1);
 }
 
 }  // namespace
@@ -420,7 +534,7 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
                            std::int32_t out_stride, double* workA,
                            double* workB) {
   return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
-                           out_stride, workA, workB, 1);
+                           out_stride, workA, workB, nullptr, nullptr, 1);
 }
 
 namespace {
@@ -683,23 +797,7 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
         kSuccess) {
       return kNoMemory;
     }
-    double* re = yRe;
-    double* im = yIm;
-    std::int32_t q = 0;
-    for (; q + kLanes<P> <= N; q += kLanes<P>) {
-      const P kr = LoadU<P>(kRe + q);
-      const P ki = LoadU<P>(kIm + q);
-      const P r = LoadU<P>(re + q);
-      const P i = LoadU<P>(im + q);
-      StoreU<P>(re + q, kr * r - ki * i);
-      StoreU<P>(im + q, -(r * ki) - kr * i);
-    }
-    for (; q < N; ++q) {
-      const double r = re[q];
-      const double i = im[q];
-      re[q] = kRe[q] * r - kIm[q] * i;
-      im[q] = -(r * kIm[q]) - kRe[q] * i;
-    }
+    RaderProductsBy<P>(N, yRe, yIm, 1, kRe, kIm);
     if (ExecuteComplexFft(sub, yRe, yIm, aRe + o, aIm + o, 1, 1, N) !=
         kSuccess) {
       return kNoMemory;
@@ -730,11 +828,12 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 // The work of a prime pass over `columns` columns with the blocks of
 // `level`: Rader blocks (raderBlocks) of W columns take 4 (p-1) W doubles
 // (RaderLaneColumns; RaderColumns needs 2 (p-1) (W+1)), and 2 p W more in a
-// twiddle pass (twiddle = true); single columns 2p (the two work arrays of
-// the DFT), and 2p more in a twiddle pass (the twiddled column).
+// twiddle pass (twiddle = true); single columns 4p (the work of
+// RaderComplexDftBlock, or the two work arrays of the direct DFT), and 2p
+// more in a twiddle pass (the twiddled column).
 std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
                        std::int32_t columns, FftCpuLevel level) {
-  const std::int64_t single = (twiddle ? 4 : 2) * static_cast<std::int64_t>(p);
+  const std::int64_t single = (twiddle ? 6 : 4) * static_cast<std::int64_t>(p);
   if (!raderBlocks || level == FftCpuLevel::Scalar || columns < 2) {
     return single;
   }
@@ -906,7 +1005,7 @@ StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
                     std::int32_t in_stride, std::int32_t out_stride,
                     double* workA, double* workB) {
   if constexpr (kRader) {
-    // workB follows the p doubles of workA in every caller.
+    // workA starts 4 p doubles of work in every caller.
     return RaderComplexDftBlock(p, in_re, in_im, out_re, out_im, factor,
                                 in_stride, out_stride, workA);
   } else {
@@ -970,8 +1069,8 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
   double* block = work.get();
   double* workA = block;
   double* workB = block + p;
-  double* bufRe = block + 2 * static_cast<std::ptrdiff_t>(p);
-  double* bufIm = block + 3 * static_cast<std::ptrdiff_t>(p);
+  double* bufRe = block + 4 * static_cast<std::ptrdiff_t>(p);
+  double* bufIm = block + 5 * static_cast<std::ptrdiff_t>(p);
   const std::ptrdiff_t s = stride;
   const std::ptrdiff_t d = s * m;  // distance between rows
   const std::int32_t rowStride = static_cast<std::int32_t>(d);

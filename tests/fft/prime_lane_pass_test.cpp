@@ -15,6 +15,7 @@
 #include "fft/passes.h"
 #include "fft/plan.h"
 #include "fft/prime_dft.h"
+#include "fft/prime_lane_dft.h"
 #include "fft/prime_lane_passes.h"
 #include "fft/real_fft.h"
 #include "fft/real_prime_dft.h"
@@ -200,7 +201,8 @@ TEST(PrimeLanePassTest, TransformsMatchScalarBits) {
   // pass (53 * 61), nested (10007 -> 5003 -> 61) and over a power of two
   // (65537); the benchmarked mixed lengths; Rader primes whose convolution
   // runs its columns as lanes of one transform (61, 101, 241), in first
-  // and twiddle passes.
+  // and twiddle passes; a Rader prime of p-1 = 2 mod 4 in a twiddle pass
+  // (107 * 109), whose pointwise products end in a tail of two.
   const std::int32_t lengths[] = {11,      13 * 17,     19 * 29 * 2, 31 * 37,
                                   41 * 43, 11 * 13 * 32, 23,          23 * 29,
                                   47 * 3,  2491,        61,          61 * 2,
@@ -208,7 +210,8 @@ TEST(PrimeLanePassTest, TransformsMatchScalarBits) {
                                   53 * 8,  53 * 9,      53 * 61,     2 * 41 * 61,
                                   47 * 8,  23 * 5,      23 * 53,
                                   10007,   65231,       65537,
-                                  61 * 97, 101 * 2,     241 * 3};
+                                  61 * 97, 101 * 2,     241 * 3,
+                                  107 * 109};
   UnitRandom random(23);
   for (std::int32_t n : lengths) {
     HeldPlan held(n);
@@ -307,16 +310,20 @@ TEST(PrimeLanePassTest, RaderRealFirstPassMatchesScalarBits) {
 // The Rader and direct first passes alone, over column counts and strides;
 // the convolutions of 61, 101, 241 and 401 (sub-plans 2 3 10, 10 10,
 // 3 8 10, 4 10 10) run their columns as lanes of one transform, those of 53
-// (4 13) and 97 (3 32) one column at a time.
+// (4 13) and 97 (3 32) one column at a time, and so do those of the
+// prime 1031 above the lane limit (over fewer column counts: it runs
+// a column at a time anyway); 107 and 1031 (p-1 = 2 mod 4) end their
+// vector products in a tail.
 TEST(PrimeLanePassTest, PrimeFirstPassesMatchScalarBits) {
   UnitRandom random(24);
-  for (std::int32_t p : {23, 47, 53, 61, 97, 101, 241, 401}) {
+  for (std::int32_t p : {23, 47, 53, 61, 97, 101, 107, 241, 401, 1031}) {
     HeldPlan held(p);
     ASSERT_NE(held.get(), nullptr);
     const FftFactorData* factor = held.get()->factorData[0];
     const bool rader = held.get()->kinds[0] == FftFactorKind::RaderPrime;
     const auto pass = rader ? &RaderComplexFirstPass : &DirectComplexFirstPass;
     for (std::int32_t howmany : {1, 2, 3, 4, 5, 6, 7, 9}) {
+      if (p > prime_lane::kLargestLaneRaderPrime && howmany > 2) break;
       for (const Layout& in : kLayouts) {
         for (const Layout& out : {kLayouts[0], kLayouts[1], kLayouts[3]}) {
           ComplexArray x(random, in, p * howmany);
