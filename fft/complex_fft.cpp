@@ -67,6 +67,14 @@ StatusCode RunTwiddlePass(const FftPlan* plan, std::int32_t index,
             data->laneTwiddleCos, data->laneTwiddleSin, os, columns);
         return kSuccess;
       }
+      // A stage without the lane-layout copy has many columns: computing
+      // its twiddles beats streaming them from the table.
+      if (plan->complexRecurrenceTwiddlePass[index] != nullptr &&
+          data->laneTwiddleCos == nullptr &&
+          plan->complexRecurrenceTwiddlePass[index](out_re, out_im, os,
+                                                    columns)) {
+        return kSuccess;
+      }
       plan->complexTwiddlePass[index](out_re, out_im, data->twiddleCos,
                                       data->twiddleSin, os, columns);
       return kSuccess;
@@ -112,6 +120,21 @@ StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
     }
   }
   if (!twiddle) return status;
+  if (groups.count > 1 && plan->kinds[index] == FftFactorKind::CodeletRadix &&
+      plan->complexTwiddlePassGroups[index] != nullptr) {
+    // The sub-transforms' twiddle passes in one call, which pairs their
+    // columns left over after the blocks of four.
+    const FftFactorData* data = plan->factorData[index];
+    const bool lanes = plan->complexLaneTwiddlePass[index] != nullptr &&
+                       data->laneTwiddleCos != nullptr;
+    plan->complexTwiddlePassGroups[index](
+        out_re, out_im, data->twiddleCos, data->twiddleSin,
+        lanes ? data->laneTwiddleCos : nullptr,
+        lanes ? data->laneTwiddleSin : nullptr,
+        static_cast<std::int32_t>(out_stride), static_cast<std::int32_t>(m),
+        groups.count, groups.out);
+    return status;
+  }
   for (std::int32_t g = 0; g < groups.count; ++g) {
     const std::ptrdiff_t o = groups.out[g];
     status = RunTwiddlePass(plan, index, out_re + o, out_im + o, out_stride, m);

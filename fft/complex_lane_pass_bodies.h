@@ -708,13 +708,18 @@ QEN_LANE_INLINE void TableTwiddleBlock(double* re, double* im,
 // The columns W at a time (the first block with column 0 in it), then two
 // at a time when W is 4, then one at a time.  With lane-layout twiddles
 // (kTable: laneCos and laneSin) the blocks of W take theirs from there.
+//
+// With skipPair (four lanes, m >= 4) the two columns after the blocks of
+// four are left alone: TwiddlePairBlock does them together with those of
+// another sub-transform.
 template <int R, typename V, Layout L, bool kTable = false>
 QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
                                     const double* twiddleCos,
                                     const double* twiddleSin, std::ptrdiff_t s,
                                     std::ptrdiff_t m,
                                     const double* laneCos = nullptr,
-                                    const double* laneSin = nullptr) {
+                                    const double* laneSin = nullptr,
+                                    bool skipPair = false) {
   constexpr int W = kLanes<V>;
   const std::ptrdiff_t d = s * m;
   std::ptrdiff_t j = 0;
@@ -739,7 +744,9 @@ QEN_LANE_INLINE void TwiddleColumns(double* re, double* im,
                                       0);
       j = 2;
     } else if (j > 0 && j + 2 <= m) {
-      TwiddleBlock<R, Lane2, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+      if (!skipPair) {
+        TwiddleBlock<R, Lane2, L>(re, im, twiddleCos, twiddleSin, s, d, m, j);
+      }
       j += 2;
     }
   }
@@ -783,11 +790,13 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
 // interleaved data, where V has four lanes, the data are interleaved and
 // the tables are there; false (nothing done) otherwise, for the caller to
 // run the pass above.
+// With skipPair the two columns after the blocks of four are left alone
+// (see TwiddleColumns).
 template <int R, typename V>
 QEN_LANE_INLINE bool LaneTableTwiddlePass(
     double* re, double* im, const double* twiddleCos, const double* twiddleSin,
     const double* laneCos, const double* laneSin, std::int32_t stride,
-    std::int32_t m) {
+    std::int32_t m, bool skipPair = false) {
   const std::ptrdiff_t s = stride;
   if constexpr (kLanes<V> == 4) {
     if (laneCos == nullptr || im != re + 1 || s < 2) return false;
@@ -795,16 +804,115 @@ QEN_LANE_INLINE bool LaneTableTwiddlePass(
       if (s == 2) {
         // Adjacent complex values: the stride a constant in the inlined
         // body, so that its loads and stores take no branches.
-        TwiddleColumns<R, V, Layout::Pairs, true>(
-            re, im, twiddleCos, twiddleSin, 2, m, laneCos, laneSin);
+        TwiddleColumns<R, V, Layout::Pairs, true>(re, im, twiddleCos,
+                                                  twiddleSin, 2, m, laneCos,
+                                                  laneSin, skipPair);
         return true;
       }
     }
     TwiddleColumns<R, V, Layout::Pairs, true>(re, im, twiddleCos, twiddleSin,
-                                              s, m, laneCos, laneSin);
+                                              s, m, laneCos, laneSin,
+                                              skipPair);
     return true;
   }
   return false;
+}
+
+// Whether the twiddle passes of `groups` sub-transforms (interleaved data,
+// lane-layout twiddles, four lanes) leave the two columns after their
+// blocks of four to TwiddlePairBlock: m from 4 up with two or three columns
+// over.
+template <typename V>
+QEN_LANE_INLINE bool PairsTwiddleTails(const double* re, const double* im,
+                                       const double* laneCos,
+                                       std::int32_t stride, std::int32_t m,
+                                       std::int32_t groups) {
+  return kLanes<V> == 4 && laneCos != nullptr && im == re + 1 &&
+         stride >= 2 && m >= 4 && m % 4 >= 2 && groups >= 2;
+}
+
+// Columns j and j+1 (j >= 1) of the twiddle pass of two sub-transforms, at a
+// and at b (interleaved data, stride s, row step d), in four lanes: a's
+// column j, b's column j, a's column j+1, b's column j+1.  Each lane does
+// what TwiddleBlock does for its column.
+template <int R>
+QEN_LANE_INLINE void TwiddlePairBlock(double* a, double* b,
+                                      const double* twiddleCos,
+                                      const double* twiddleSin,
+                                      std::ptrdiff_t s, std::ptrdiff_t d,
+                                      std::ptrdiff_t j) {
+  double* pa = a + j * s;
+  double* pb = b + j * s;
+  const double* c0 = twiddleCos + (j - 1) * (R - 1);
+  const double* s0 = twiddleSin + (j - 1) * (R - 1);
+  const auto in = [&](int k, Lane4* xr, Lane4* xi) QEN_LANE_INLINE_LAMBDA {
+    Lane4 va, vb;
+    if (s == 2) {
+      va = LoadU<Lane4>(pa + k * d);
+      vb = LoadU<Lane4>(pb + k * d);
+    } else {
+      va = Concat(LoadU<Lane2>(pa + k * d), LoadU<Lane2>(pa + k * d + s));
+      vb = Concat(LoadU<Lane2>(pb + k * d), LoadU<Lane2>(pb + k * d + s));
+    }
+    const Lane4 ar = UnpackLo(va, vb);
+    const Lane4 ai = UnpackHi(va, vb);
+    if (k == 0) {
+      *xr = ar;
+      *xi = ai;
+      return;
+    }
+    const double cj = c0[k - 1], cn = c0[(R - 1) + k - 1];
+    const double sj = s0[k - 1], sn = s0[(R - 1) + k - 1];
+    const Lane4 c = {cj, cj, cn, cn};
+    const Lane4 sv = {sj, sj, sn, sn};
+    *xr = c * ar - sv * ai;
+    *xi = sv * ar + c * ai;
+  };
+  const auto out = [&](int k, const Lane4& yr,
+                       const Lane4& yi) QEN_LANE_INLINE_LAMBDA {
+    const Lane4 lo = UnpackLo(yr, yi);  // a's columns j, j+1
+    const Lane4 hi = UnpackHi(yr, yi);  // b's
+    if (s == 2) {
+      StoreU(pa + k * d, lo);
+      StoreU(pb + k * d, hi);
+    } else {
+      StoreU(pa + k * d, LowHalf(lo));
+      StoreU(pa + k * d + s, HighHalf(lo));
+      StoreU(pb + k * d, LowHalf(hi));
+      StoreU(pb + k * d + s, HighHalf(hi));
+    }
+  };
+  if constexpr (R == 10) {
+    codelet_body::Dft10From<Lane4>(in, out);
+  } else if constexpr (R == 32) {
+    codelet_body::Dft32From<Lane4>(in, out);
+  } else {
+    Lane4 xr[R], xi[R], yr[R], yi[R];
+    for (int k = 0; k < R; ++k) in(k, &xr[k], &xi[k]);
+    codelet_body::Dft<R>(xr, xi, yr, yi);
+    for (int k = 0; k < R; ++k) out(k, yr[k], yi[k]);
+  }
+}
+
+// The paired columns of the sub-transforms at re + at[g] (g = 0 .. groups-1,
+// two at a time; an odd last one is left), after their passes skipped them.
+template <int R>
+QEN_LANE_INLINE void TwiddlePairTails(double* re, const double* twiddleCos,
+                                      const double* twiddleSin,
+                                      std::int32_t stride, std::int32_t m,
+                                      std::int32_t groups,
+                                      const std::ptrdiff_t* at) {
+  const std::ptrdiff_t s = stride;
+  const std::ptrdiff_t j = m - m % 4;
+  for (std::int32_t g = 0; g + 1 < groups; g += 2) {
+    if (s == 2) {
+      TwiddlePairBlock<R>(re + at[g], re + at[g + 1], twiddleCos, twiddleSin,
+                          2, 2 * static_cast<std::ptrdiff_t>(m), j);
+    } else {
+      TwiddlePairBlock<R>(re + at[g], re + at[g + 1], twiddleCos, twiddleSin,
+                          s, s * m, j);
+    }
+  }
 }
 
 #undef QEN_LANE_INLINE

@@ -38,16 +38,44 @@ using lane_pass::LaneGroupFirstPass;
   }
 
 // The twiddle passes with lane-layout twiddles (four lanes only), the
-// plain pass where the tables do not fit the data.
+// plain pass where the tables do not fit the data (skipPair: see
+// TwiddleColumns; only where the tables fit), and the grouped pass, which
+// runs them over the sub-transforms and then the pairs of their columns
+// left over.
 #define QEN_LANE_TABLE_PASS(suffix, attr, V, R)                             \
+  attr __attribute__((noinline)) void TableTwiddleColumns##R##suffix(       \
+      double* re, double* im, const double* twiddleCos,                     \
+      const double* twiddleSin, const double* laneCos,                      \
+      const double* laneSin, std::int32_t stride, std::int32_t m,           \
+      bool skipPair) {                                                      \
+    if (!lane_pass::LaneTableTwiddlePass<R, V>(re, im, twiddleCos,          \
+                                               twiddleSin, laneCos, laneSin, \
+                                               stride, m, skipPair)) {      \
+      TwiddlePass##R##suffix(re, im, twiddleCos, twiddleSin, stride, m);    \
+    }                                                                       \
+  }                                                                         \
   attr void TableTwiddlePass##R##suffix(                                    \
       double* re, double* im, const double* twiddleCos,                     \
       const double* twiddleSin, const double* laneCos,                      \
       const double* laneSin, std::int32_t stride, std::int32_t m) {         \
-    if (!lane_pass::LaneTableTwiddlePass<R, V>(re, im, twiddleCos,          \
-                                               twiddleSin, laneCos, laneSin, \
-                                               stride, m)) {                \
-      TwiddlePass##R##suffix(re, im, twiddleCos, twiddleSin, stride, m);    \
+    TableTwiddleColumns##R##suffix(re, im, twiddleCos, twiddleSin, laneCos, \
+                                   laneSin, stride, m, false);              \
+  }                                                                         \
+  attr void GroupTwiddlePass##R##suffix(                                    \
+      double* re, double* im, const double* twiddleCos,                     \
+      const double* twiddleSin, const double* laneCos,                      \
+      const double* laneSin, std::int32_t stride, std::int32_t m,           \
+      std::int32_t groups, const std::ptrdiff_t* at) {                      \
+    const bool pair = lane_pass::PairsTwiddleTails<V>(re, im, laneCos,      \
+                                                      stride, m, groups);   \
+    for (std::int32_t g = 0; g < groups; ++g) {                             \
+      TableTwiddleColumns##R##suffix(re + at[g], im + at[g], twiddleCos,    \
+                                     twiddleSin, laneCos, laneSin, stride,  \
+                                     m, pair && (g | 1) < groups);          \
+    }                                                                       \
+    if (pair) {                                                             \
+      lane_pass::TwiddlePairTails<R>(re, twiddleCos, twiddleSin, stride, m, \
+                                     groups, at);                           \
     }                                                                       \
   }
 
@@ -180,6 +208,18 @@ void FillLaneTwiddles(const double* twiddles, std::int32_t p, std::int64_t m,
         *lane++ = j == 0 ? 0.0 : twiddles[(j - 1) * rows + k];
       }
     }
+  }
+}
+
+ComplexTwiddlePassGroups SelectComplexTwiddlePassGroups(std::int32_t r,
+                                                        FftCpuLevel level) {
+  if (level != FftCpuLevel::Avx2) return nullptr;
+  switch (r) {
+    case 8: return &GroupTwiddlePass8Avx2;
+    case 10: return &GroupTwiddlePass10Avx2;
+    case 16: return &GroupTwiddlePass16Avx2;
+    case 32: return &GroupTwiddlePass32Avx2;
+    default: return nullptr;
   }
 }
 

@@ -129,6 +129,63 @@ TEST(LanePassTest, LaneTableTwiddlePassesMatchScalarBits) {
   }
 }
 
+TEST(LanePassTest, GroupedTwiddlePassesMatchScalarBits) {
+  UnitRandom random(16);
+  EXPECT_EQ(SelectComplexTwiddlePassGroups(32, FftCpuLevel::Scalar), nullptr);
+  EXPECT_EQ(SelectComplexTwiddlePassGroups(7, FftCpuLevel::Avx2), nullptr);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kLaneRadices) {
+      const ComplexTwiddlePassGroups fast =
+          SelectComplexTwiddlePassGroups(r, level);
+      if (fast == nullptr) continue;
+      const ComplexTwiddlePass scalar = ComplexTwiddlePassTable[r];
+      // Column counts with every rest of four, below and above the lane
+      // width; one to five sub-transforms (an odd one out keeps its own
+      // columns).
+      for (std::int32_t m : {2, 3, 4, 5, 6, 7, 9, 10, 11, 14, 35}) {
+        for (std::int32_t groups : {1, 2, 3, 4, 5}) {
+          for (const LayoutCase& layout : kLayouts) {
+            for (const bool tables : {false, true}) {
+              const int twiddles = (m - 1) * (r - 1);
+              const std::vector<double> c = random.Vector(twiddles);
+              const std::vector<double> s = random.Vector(twiddles);
+              const std::int64_t count = tables ? LaneTwiddleCount(r, m) : 0;
+              std::vector<double> laneCos(count), laneSin(count);
+              if (count > 0) {
+                FillLaneTwiddles(c.data(), r, m, laneCos.data());
+                FillLaneTwiddles(s.data(), r, m, laneSin.data());
+              }
+              // The sub-transforms one after another with a gap of one
+              // value between them, the last one first.
+              const std::ptrdiff_t size =
+                  static_cast<std::ptrdiff_t>(r) * m * layout.stride;
+              std::vector<std::ptrdiff_t> at(groups);
+              for (std::int32_t g = 0; g < groups; ++g) {
+                at[g] = (groups - 1 - g) * (size + layout.stride);
+              }
+              ComplexArrays want(layout.interleaved, layout.stride,
+                                 (r * m + 1) * groups, &random);
+              ComplexArrays got = want;
+              for (std::int32_t g = 0; g < groups; ++g) {
+                scalar(want.Re() + at[g], want.Im() + at[g], c.data(),
+                       s.data(), layout.stride, m);
+              }
+              fast(got.Re(), got.Im(), c.data(), s.data(),
+                   count > 0 ? laneCos.data() : nullptr,
+                   count > 0 ? laneSin.data() : nullptr, layout.stride, m,
+                   groups, at.data());
+              EXPECT_TRUE(want == got)
+                  << LevelName(level) << " radix " << r << " m " << m
+                  << " groups " << groups << " tables " << tables << " "
+                  << LayoutName(layout);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(LanePassTest, FirstPassesMatchScalarBits) {
   UnitRandom random(12);
   for (FftCpuLevel level : VectorLevels()) {
@@ -225,6 +282,8 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level) {
         SelectComplexFirstPassGroups(copy.factors[i], level);
     copy.complexLaneTwiddlePass[i] =
         SelectComplexLaneTwiddlePass(copy.factors[i], level);
+    copy.complexTwiddlePassGroups[i] =
+        SelectComplexTwiddlePassGroups(copy.factors[i], level);
   }
   return copy;
 }
