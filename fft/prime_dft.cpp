@@ -896,7 +896,11 @@ using prime_lane::kLargestDirectPrime;
 // separate re and im arrays (Split), so two apart in four lanes (Step2:
 // two vector loads and a shuffle), or as interleaved (re, im) pairs
 // (Pairs: one pair per lane).
-enum class RaderLayout { Split, Step2, Pairs };
+// PairsByHalves: pairs in and out with four lanes, the lanes of a vector
+// holding lanes 0, 2, 1, 3 (the unpacks within 128-bit halves, no shuffles
+// across them); as the loads and the stores agree, each lane still goes
+// back where it came from.
+enum class RaderLayout { Split, Step2, Pairs, PairsByHalves };
 
 template <typename V, RaderLayout kLayout>
 QEN_PRIME_INLINE void LoadRaderLanes(const double* re, const double* im,
@@ -907,13 +911,19 @@ QEN_PRIME_INLINE void LoadRaderLanes(const double* re, const double* im,
     const Lane4 i0 = LoadU<Lane4>(im), i1 = LoadU<Lane4>(im + 3);
     *a = __builtin_shufflevector(r0, r1, 0, 2, 5, 7);
     *b = __builtin_shufflevector(i0, i1, 0, 2, 5, 7);
-  } else if constexpr (kLanes<V> == 4 && kLayout == RaderLayout::Pairs) {
+  } else if constexpr (kLanes<V> == 4 && (kLayout == RaderLayout::Pairs ||
+                                           kLayout == RaderLayout::PairsByHalves)) {
     const Lane4 p01 = lane_pass::Concat(LoadU<Lane2>(re),
                                         LoadU<Lane2>(re + laneIn));
     const Lane4 p23 = lane_pass::Concat(LoadU<Lane2>(re + 2 * laneIn),
                                         LoadU<Lane2>(re + 3 * laneIn));
-    *a = __builtin_shufflevector(p01, p23, 0, 2, 4, 6);
-    *b = __builtin_shufflevector(p01, p23, 1, 3, 5, 7);
+    if constexpr (kLayout == RaderLayout::PairsByHalves) {
+      *a = __builtin_shufflevector(p01, p23, 0, 4, 2, 6);
+      *b = __builtin_shufflevector(p01, p23, 1, 5, 3, 7);
+    } else {
+      *a = __builtin_shufflevector(p01, p23, 0, 2, 4, 6);
+      *b = __builtin_shufflevector(p01, p23, 1, 3, 5, 7);
+    }
   } else if constexpr (kLanes<V> == 2 && kLayout == RaderLayout::Pairs) {
     const Lane2 p0 = LoadU<Lane2>(re), p1 = LoadU<Lane2>(re + laneIn);
     *a = __builtin_shufflevector(p0, p1, 0, 2);
@@ -928,9 +938,15 @@ template <typename V, RaderLayout kLayout>
 QEN_PRIME_INLINE void StoreRaderLanes(double* re, double* im,
                                       std::ptrdiff_t laneOut, const V& a,
                                       const V& b) {
-  if constexpr (kLanes<V> == 4 && kLayout == RaderLayout::Pairs) {
-    const Lane4 p01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-    const Lane4 p23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  if constexpr (kLanes<V> == 4 && (kLayout == RaderLayout::Pairs ||
+                                    kLayout == RaderLayout::PairsByHalves)) {
+    // The pairs of lanes 0 and 1 (p01) and of 2 and 3 (p23); by halves a
+    // and b hold lanes 0, 2, 1, 3, so the unpacks within halves form them.
+    constexpr bool kByHalves = kLayout == RaderLayout::PairsByHalves;
+    const Lane4 p01 = kByHalves ? __builtin_shufflevector(a, b, 0, 4, 2, 6)
+                                : __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Lane4 p23 = kByHalves ? __builtin_shufflevector(a, b, 1, 5, 3, 7)
+                                : __builtin_shufflevector(a, b, 2, 6, 3, 7);
     StoreU<Lane2>(re, lane_pass::LowHalf(p01));
     StoreU<Lane2>(re + laneOut, lane_pass::HighHalf(p01));
     StoreU<Lane2>(re + 2 * laneOut, lane_pass::LowHalf(p23));
@@ -1069,6 +1085,12 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumns(
   const auto run = [&](auto kIn) __attribute__((always_inline)) {
     constexpr RaderLayout kInLayout = decltype(kIn)::value;
     if (pairsOut) {
+      if constexpr (W == 4 && kInLayout == RaderLayout::Pairs) {
+        return RaderLaneColumnsIn<V, RaderLayout::PairsByHalves,
+                                  RaderLayout::PairsByHalves>(
+            p, in_re, in_im, out_re, out_im, factor, laneIn, is, laneOut, os,
+            work);
+      }
       return RaderLaneColumnsIn<V, kInLayout, RaderLayout::Pairs>(
           p, in_re, in_im, out_re, out_im, factor, laneIn, is, laneOut, os,
           work);
@@ -1084,6 +1106,7 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumns(
     case RaderLayout::Step2:
       return run(integral_constant<RaderLayout, RaderLayout::Step2>{});
     case RaderLayout::Split:
+    case RaderLayout::PairsByHalves:
       break;
   }
   return run(integral_constant<RaderLayout, RaderLayout::Split>{});
