@@ -45,10 +45,10 @@ StatusCode RunFirstPass(const FftPlan* plan, std::int32_t index,
 // alone.
 constexpr std::int32_t kMaxGroups = 8;
 // The first stage's sub-transforms go four at a time, or eight where the
-// first factor is at least 16 and they are this long: the grouped first
-// pass then reads two neighbouring cache lines of input at every place
-// instead of one (at 2^20, where each place is a page of its own, the first
-// three stages took 7 % less time this way).
+// first factor is at least 8 and they are this long: the grouped first pass
+// then reads two neighbouring cache lines of input at every place instead
+// of one (at 2^20, where each place is a page of its own, the first three
+// stages took 7 % less time this way).
 constexpr std::int32_t kNarrowGroups = 4;
 constexpr std::int64_t kWideGroupLength = 32768;
 struct Groups {
@@ -195,7 +195,7 @@ StatusCode ComplexFftTop(const FftPlan* plan, const double* in_re,
     }
   } else {
     const std::int32_t width =
-        p >= 16 && m >= kWideGroupLength ? kMaxGroups : kNarrowGroups;
+        p >= 8 && m >= kWideGroupLength ? kMaxGroups : kNarrowGroups;
     for (std::int32_t r = 0; r < p; r += width) {
       Groups groups{p - r < width ? p - r : width, in_stride, {0}};
       for (std::int32_t g = 0; g < groups.count; ++g) {

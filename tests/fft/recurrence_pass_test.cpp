@@ -122,11 +122,13 @@ TEST(RecurrencePassTest, TransformsMatchScalarBits) {
   // Radix-32 stages of more than 8192 columns, in optimised builds (the
   // sanitizer build would take most of a minute): 2^20 (the first stage,
   // 32768 columns) and 2^21 (the second, after a factor 2).  10^6 keeps the
-  // table passes.  2^19 and 17 * 2^15 group the first stage's
-  // sub-transforms eight at a time (17: eight, eight and one alone).
+  // table passes.  2^18, 2^19, 10^6 and 17 * 2^15 group the first stage's
+  // sub-transforms eight at a time (10: eight and two; 17: eight, eight and
+  // one alone).
   std::vector<std::int32_t> lengths;
 #ifdef __OPTIMIZE__
-  for (std::int32_t n : {1000000, 1 << 19, 17 << 15, 1 << 20, 1 << 21}) {
+  for (std::int32_t n :
+       {1000000, 1 << 18, 1 << 19, 17 << 15, 1 << 20, 1 << 21}) {
     lengths.push_back(n);
   }
 #endif
