@@ -62,6 +62,24 @@ using RealTwiddleBatchPass = void (*)(double* data, const double* twiddleCos,
                                       std::int32_t stride, std::int32_t m,
                                       std::int32_t count, std::ptrdiff_t step);
 
+// The real first passes of the last factor r of a length together with the
+// real twiddle pass of the factor p before it, on `count` transforms of
+// length p r: transform t (t = 0 .. count-1) takes sample j of its
+// sub-transform k from in[t in_stride + k row_step + j sample_step]
+// (j = 0 .. r-1, k = 0 .. p-1) and leaves at out[blocks[t] + i out_stride],
+// i = 0 .. p r - 1, what the first passes and then the twiddle pass of p on
+// m = r columns (twiddleCos, twiddleSin) leave there.  Input and output must
+// not overlap.
+using RealFusedFirstPass = void (*)(const double* in, double* out,
+                                    std::ptrdiff_t in_stride,
+                                    std::ptrdiff_t row_step,
+                                    std::ptrdiff_t sample_step,
+                                    std::ptrdiff_t out_stride,
+                                    const double* twiddleCos,
+                                    const double* twiddleSin,
+                                    const std::ptrdiff_t* blocks,
+                                    std::int32_t count);
+
 // Complex first pass: transform t (t = 0 .. howmany-1) reads input values
 // j = 0 .. r-1 at element (t + j howmany) in_stride and writes bin k to
 // element (t r + k) out_stride.  Input and output must not overlap.
@@ -99,6 +117,14 @@ using ComplexLaneTwiddlePass = void (*)(double* re, double* im,
                                         const double* laneSin,
                                         std::int32_t stride, std::int32_t m);
 
+// Complex twiddle pass of the stage of length r m that computes its stage
+// twiddles as it walks the columns, with the recurrence of the plan tables
+// (stage_twiddles.h), instead of reading them: the same bits without the
+// table's memory traffic.  False (nothing done) where the layout or m does
+// not suit it; the caller then runs the table pass.
+using ComplexRecurrenceTwiddlePass = bool (*)(double* re, double* im,
+                                              std::int32_t stride,
+                                              std::int32_t m);
 // The twiddle passes of one stage on `groups` sub-transforms of m columns
 // at once: for g = 0 .. groups-1 the pass above (from laneCos and laneSin
 // where they are not null) on re + group_at[g], im + group_at[g].  The
@@ -141,6 +167,10 @@ ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
 // where there is none.
 ComplexLaneTwiddlePass SelectComplexLaneTwiddlePass(std::int32_t r,
                                                     FftCpuLevel level);
+// The twiddle pass of radix r that computes its twiddles; null where there
+// is none (radix 32 at the AVX2 level).
+ComplexRecurrenceTwiddlePass SelectComplexRecurrenceTwiddlePass(
+    std::int32_t r, FftCpuLevel level);
 // The grouped form of the twiddle pass of radix r at the level; null where
 // there is none (the sub-transforms then take the pass one at a time).
 ComplexTwiddlePassGroups SelectComplexTwiddlePassGroups(std::int32_t r,
@@ -175,6 +205,10 @@ std::int64_t RealLaneTwiddleCount(std::int32_t p, std::int64_t m);
 // columns.
 void FillRealLaneTwiddles(const double* twiddles, std::int32_t p,
                           std::int64_t m, double* lane);
+// The fused first pass of the last two factors p and r at the level; null
+// where there is none.
+RealFusedFirstPass SelectRealFusedFirstPass(std::int32_t p, std::int32_t r,
+                                            FftCpuLevel level);
 // The scatter first pass of radix r at the level (every level, scalar
 // included, for the radices above); null for the other radices.
 RealScatterFirstPass SelectRealScatterFirstPass(std::int32_t r,

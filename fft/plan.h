@@ -81,6 +81,9 @@ struct FftPlan {
   qen::RealLaneTwiddlePass realLaneTwiddlePass[qen::kFftMaxFactors];
   // The batch form of realTwiddlePass where the level has one, else null.
   qen::RealTwiddleBatchPass realTwiddleBatchPass[qen::kFftMaxFactors];
+  // The fused form of the real first pass and the last twiddle stage where
+  // the level has one for the last two factors, else null.
+  qen::RealFusedFirstPass realFusedFirstPass;
   qen::ComplexFirstPass complexFirstPass[qen::kFftMaxFactors];
   qen::ComplexTwiddlePass complexTwiddlePass[qen::kFftMaxFactors];
   // The grouped form of complexFirstPass where the level has one, else null.
@@ -88,6 +91,10 @@ struct FftPlan {
   // The lane-layout form of complexTwiddlePass where the level has one,
   // else null.
   qen::ComplexLaneTwiddlePass complexLaneTwiddlePass[qen::kFftMaxFactors];
+  // The form of complexTwiddlePass that computes its twiddles, for the
+  // stages that keep no lane-layout copy, where the level has one, else null.
+  qen::ComplexRecurrenceTwiddlePass
+      complexRecurrenceTwiddlePass[qen::kFftMaxFactors];
   // The grouped form of the twiddle pass where the level has one, else null.
   qen::ComplexTwiddlePassGroups complexTwiddlePassGroups[qen::kFftMaxFactors];
   // The one block that holds the FftFactorData records and every table they

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "fft/real_pass_bodies.h"
 #include "fft/real_prime_dft.h"
 
 namespace qen {
@@ -88,13 +89,17 @@ StatusCode RealFftStage(std::int64_t L, const FftPlan* plan, std::int32_t index,
 
 // The same stage with every first pass below it done already: only the
 // twiddle passes, in the order of RealFftStage.
+// With lastDone the last twiddle stage (the factor before the last) is done
+// too, by the fused first pass.
 StatusCode RealTwiddleStages(std::int64_t L, const FftPlan* plan,
                              std::int32_t index, double* out,
-                             std::ptrdiff_t out_stride) {
+                             std::ptrdiff_t out_stride, bool lastDone) {
   const std::int32_t p = plan->factors[index];
   const std::int64_t m = L / p;
   const std::int32_t child = index + 1;
-  if (child == plan->factorCount - 2 &&
+  if (child == plan->factorCount - 2 && lastDone) {
+    // The sub-spectra below are complete.
+  } else if (child == plan->factorCount - 2 &&
       plan->kinds[child] == FftFactorKind::CodeletRadix &&
       plan->realTwiddleBatchPass[child] != nullptr) {
     // The p sub-spectra below are the last twiddle stage: one batch pass.
@@ -108,7 +113,7 @@ StatusCode RealTwiddleStages(std::int64_t L, const FftPlan* plan,
     for (std::int32_t r = 0; r < p; ++r) {
       const StatusCode status =
           RealTwiddleStages(m, plan, index + 1, out + r * m * out_stride,
-                            out_stride);
+                            out_stride, lastDone);
       if (status < 0) return status;
     }
   }
@@ -163,6 +168,64 @@ void RunScatterFirstPass(const FftPlan* plan, const double* in, double* out,
   }
 }
 
+// The fused form of the scatter first pass and the last twiddle stage (see
+// RealFusedFirstPass in fft/passes.h).  With the factors p_0 .. p_(c-1),
+// P = p_(c-2), R = p_(c-1) and Q = p_0 .. p_(c-3), the transform of length
+// P R at block position T = r_0 p_1 .. p_(c-3) + r_1 p_2 .. p_(c-3) + ... +
+// r_(c-3) of the last twiddle stage combines the first-pass columns
+// U + Q k, k = 0 .. P-1, U = r_0 + p_0 (r_1 + p_1 (... + p_(c-4) r_(c-3))),
+// in the notation of RunScatterFirstPass: consecutive U, consecutive input
+// columns.  Returns false, having done nothing, where the plan has no fused
+// pass, too few transforms to fill its lanes or long crowded columns.
+bool RunFusedFirstPass(const FftPlan* plan, const double* in, double* out,
+                       std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                       std::int64_t n) {
+  const RealFusedFirstPass pass = plan->realFusedFirstPass;
+  if (pass == nullptr) return false;
+  const std::int32_t last = plan->factorCount - 1;
+  const std::int64_t r = plan->factors[last];
+  const std::int64_t p = plan->factors[last - 1];
+  const std::int64_t transforms = n / (p * r);
+  // Samples in rows that crowd into a few cache sets would be fetched again
+  // for each group of lanes: there the scatter pass, which copies chunks of
+  // columns out, does better.
+  const std::int64_t sampleStep = (n / r) * in_stride;
+  if (transforms < 4 || real_pass::LinesShareCacheSets(sampleStep)) {
+    return false;
+  }
+  const std::int32_t top = last - 2;  // the digit of weight 1 in T
+  std::int64_t weight[kFftMaxFactors];
+  std::int32_t digit[kFftMaxFactors];
+  weight[top] = 1;
+  for (std::int32_t i = top; i > 0; --i) {
+    weight[i - 1] = weight[i] * plan->factors[i];
+  }
+  for (std::int32_t i = 0; i <= top; ++i) digit[i] = 0;
+  const FftFactorData* data = plan->factorData[last - 1];
+  constexpr std::int64_t kChunk = 64;
+  std::ptrdiff_t blocks[kChunk];
+  std::int64_t position = 0;
+  const std::ptrdiff_t blockStep = p * r * out_stride;
+  for (std::int64_t u0 = 0; u0 < transforms; u0 += kChunk) {
+    const std::int64_t count =
+        transforms - u0 < kChunk ? transforms - u0 : kChunk;
+    for (std::int64_t c = 0; c < count; ++c) {
+      blocks[c] = position * blockStep;
+      // The next transform: add one to the digits, r_0 first.
+      for (std::int32_t i = 0; i <= top; ++i) {
+        position += weight[i];
+        if (++digit[i] < plan->factors[i]) break;
+        digit[i] = 0;
+        position -= plan->factors[i] * weight[i];
+      }
+    }
+    pass(in + u0 * in_stride, out, in_stride, transforms * in_stride,
+         sampleStep, out_stride, data->twiddleCos, data->twiddleSin,
+         blocks, static_cast<std::int32_t>(count));
+  }
+  return true;
+}
+
 // The passes index with 32-bit strides: the farthest element of either
 // array, (n-1) * stride, must fit, and strides are positive.
 bool ExtentFits(std::int32_t n, std::int32_t stride) {
@@ -200,8 +263,11 @@ StatusCode ExecuteRealFft(const FftPlan* plan, const double* in, double* out,
   const std::int32_t last = plan->factorCount - 1;
   if (last > 0 && plan->kinds[last] == FftFactorKind::CodeletRadix &&
       plan->realScatterFirstPass[last] != nullptr) {
+    if (RunFusedFirstPass(plan, in, out, in_stride, out_stride, n)) {
+      return RealTwiddleStages(n, plan, 0, out, out_stride, true);
+    }
     RunScatterFirstPass(plan, in, out, in_stride, out_stride, n);
-    return RealTwiddleStages(n, plan, 0, out, out_stride);
+    return RealTwiddleStages(n, plan, 0, out, out_stride, false);
   }
   if (last > 0) {
     return RealFftStage(n, plan, 0, in, out, in_stride, out_stride);

@@ -146,6 +146,22 @@ QEN_REAL_LANE_TABLE_RADIX(32)
 #undef QEN_REAL_LANE_BATCH_PASS
 #undef QEN_REAL_LANE_TABLE_PASS
 
+// The AVX2 fused first passes of the last two factors p and r, one
+// transform of length p r per lane.
+#define QEN_REAL_FUSED_PASS(P, R)                                            \
+  QEN_AVX2 void RealFusedFirstPass##P##x##R##Avx2(                           \
+      const double* in, double* out, std::ptrdiff_t in_stride,               \
+      std::ptrdiff_t row_step, std::ptrdiff_t sample_step,                   \
+      std::ptrdiff_t out_stride, const double* twCos, const double* twSin,   \
+      const std::ptrdiff_t* blocks, std::int32_t count) {                    \
+    real_pass::FusedFirstPass<P, R, Lane4>(in, out, in_stride, row_step,     \
+                                           sample_step, out_stride, twCos,   \
+                                           twSin, blocks, count);            \
+  }
+QEN_REAL_FUSED_PASS(10, 10)
+QEN_REAL_FUSED_PASS(32, 32)
+#undef QEN_REAL_FUSED_PASS
+
 // The largest m whose stages keep a real lane-layout copy (the copy adds
 // half the stage's twiddles again).
 constexpr std::int64_t kRealLaneTwiddleMaxColumns = 8192;
@@ -220,6 +236,16 @@ RealTwiddleBatchPass SelectRealTwiddleBatchPass(std::int32_t r,
     case 10: return &RealTwiddleBatch10Avx2;
     case 16: return &RealTwiddleBatch16Avx2;
     case 32: return &RealTwiddleBatch32Avx2;
+    default: return nullptr;
+  }
+}
+
+RealFusedFirstPass SelectRealFusedFirstPass(std::int32_t p, std::int32_t r,
+                                            FftCpuLevel level) {
+  if (level != FftCpuLevel::Avx2 || p != r) return nullptr;
+  switch (r) {
+    case 10: return &RealFusedFirstPass10x10Avx2;
+    case 32: return &RealFusedFirstPass32x32Avx2;
     default: return nullptr;
   }
 }

@@ -57,6 +57,18 @@ QEN_LANES_INLINE void Store(double* p, std::ptrdiff_t step, const V& v) {
   }
 }
 
+// Every lane = x (a broadcast; x + V{} would turn -0 into +0).
+template <typename V>
+QEN_LANES_INLINE V Splat(double x) {
+  if constexpr (kLanes<V> == 1) {
+    return x;
+  } else {
+    V v;
+    for (int l = 0; l < kLanes<V>; ++l) v[l] = x;
+    return v;
+  }
+}
+
 // Lane l = p[offset[l]], and its inverse.  Lanes may share an offset; the
 // store then writes the same address once per lane, last lane last.
 template <typename V>

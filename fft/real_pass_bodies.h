@@ -286,10 +286,11 @@ QEN_REAL_PASS_INLINE void PairBlock(const Rows& rows, const double* twiddleCos,
   }
 }
 
-// The same with the twiddles from the lane-layout copy.
-template <int R, typename V, typename Rows>
+// The same with the twiddles from the lane-layout copy (TableTwiddles) or
+// any other source of whole lane vectors of them (Cos(k), Sin(k)).
+template <int R, typename V, typename Rows, typename Twiddles>
 QEN_REAL_PASS_INLINE void TablePairBlock(const Rows& rows,
-                                         const TableTwiddles<V>& tw) {
+                                         const Twiddles& tw) {
   if constexpr (kStreamedPairs<R, V>) {
     StreamedPairBlock<R, V>(rows, tw);
   } else {
@@ -950,6 +951,140 @@ QEN_REAL_PASS_INLINE void MiddleColumnLanes(double* column, std::ptrdiff_t d,
     for (int q = 0; 2 * q + 1 < R; ++q) {
       StoreAt<V>(p + q * d, offset, yr[q]);
       StoreAt<V>(p + (R - 1 - q) * d, offset, yi[q]);
+    }
+  }
+}
+
+// ---- First passes together with the last twiddle stage ---------------------
+//
+// Where the last two factors of a length are p and r, the scatter first
+// pass computes the p sub-transforms of each transform of length p r that
+// the last twiddle stage (radix p on m = r columns) then combines.  The
+// fused form takes W such transforms at once, one per lane: the first
+// passes of their p r columns go to a local copy as vectors over the
+// transforms, the twiddle pass runs on the copy (its twiddles, the same in
+// every lane, broadcast), and each transform's values go to its place.
+// A lane performs the scalar first passes and then the scalar twiddle pass
+// of its transform, so it keeps their bits; the loads are whole vectors
+// (consecutive transforms read consecutive columns) and no row is reversed.
+
+// Value (column i, row k) of the transforms of the copy at buf[k R + i]:
+// the rows of the pair column (j, R-j).
+template <int R, typename V>
+struct LaneCopyRows {
+  V* buf;
+  int j;
+  QEN_REAL_PASS_INLINE V J(int k) const { return buf[k * R + j]; }
+  QEN_REAL_PASS_INLINE V M(int k) const { return buf[k * R + R - j]; }
+  QEN_REAL_PASS_INLINE void SetJ(int k, const V& v) const {
+    buf[k * R + j] = v;
+  }
+  QEN_REAL_PASS_INLINE void SetM(int k, const V& v) const {
+    buf[k * R + R - j] = v;
+  }
+};
+
+// Column i of the copy as the samples of a real body.
+template <int R, typename V>
+struct LaneCopyColumn {
+  const V* p;  // row 0 of the column
+  QEN_REAL_PASS_INLINE V operator[](int k) const { return p[k * R]; }
+};
+
+// The twiddles of one pair column, row k's at c[k-1], sn[k-1], in every
+// lane.
+template <typename V>
+struct SplatTwiddles {
+  const double* c;
+  const double* sn;
+  QEN_REAL_PASS_INLINE V Cos(int k) const {
+    return real_lanes::Splat<V>(c[k - 1]);
+  }
+  QEN_REAL_PASS_INLINE V Sin(int k) const {
+    return real_lanes::Splat<V>(sn[k - 1]);
+  }
+};
+
+// The real twiddle pass of radix P on m = R columns, on the copy: column
+// 0 as RealTwiddleColumnZero, the pairs as PairColumns, the middle column
+// (even R) as the scalar middle-column codelet of the radices with
+// kMiddleInLane.
+template <int P, int R, typename V>
+QEN_REAL_PASS_INLINE void LaneCopyTwiddlePass(V* buf, const double* twiddleCos,
+                                              const double* twiddleSin) {
+  static_assert(kMiddleInLane<P>);
+  {
+    V y[P];
+    real_body::RealDft<P>(LaneCopyColumn<R, V>{buf}, y);
+    for (int k = 0; k < P; ++k) buf[k * R] = y[k];
+  }
+  for (int j = 1; 2 * j < R; ++j) {
+    const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j - 1) * (P - 1);
+    TablePairBlock<P, V>(LaneCopyRows<R, V>{buf, j},
+                         SplatTwiddles<V>{twiddleCos + w, twiddleSin + w});
+  }
+  if constexpr (R % 2 == 0) {
+    constexpr int h = R / 2;
+    const double* cosColumn = twiddleCos + (h - 1) * (P - 1);
+    const double* sinColumn = twiddleSin + (h - 1) * (P - 1);
+    V br[P], bi[P], yr[P], yi[P];
+    br[0] = buf[h];
+    bi[0] = V{};
+    for (int k = 1; k < P; ++k) {
+      const V c = buf[k * R + h];
+      br[k] = cosColumn[k - 1] * c;
+      bi[k] = sinColumn[k - 1] * c;
+    }
+    codelet_body::Dft<P>(br, bi, yr, yi);
+    for (int q = 0; 2 * q + 1 < P; ++q) {
+      buf[q * R + h] = yr[q];
+      buf[(P - 1 - q) * R + h] = yi[q];
+    }
+  }
+}
+
+// The fused pass (RealFusedFirstPass in fft/passes.h): transform t reads
+// row k, sample j at in[t is + k rowStep + j step] and its spectrum goes to
+// out[blocks[t] + (k R + i) os].  W transforms at a time; the last group
+// repeats its last transform in the lanes past the count (those lanes
+// write the same values to the same places).
+template <int P, int R, typename V>
+QEN_REAL_PASS_INLINE void FusedFirstPass(
+    const double* in, double* out, std::ptrdiff_t is, std::ptrdiff_t rowStep,
+    std::ptrdiff_t step, std::ptrdiff_t os, const double* twiddleCos,
+    const double* twiddleSin, const std::ptrdiff_t* blocks,
+    std::int32_t count) {
+  constexpr int W = kLanes<V>;
+  V buf[P * R];
+  std::ptrdiff_t offset[W], rows[W];
+  for (std::ptrdiff_t t = 0; t < count; t += W) {
+    const double* p = in + t * is;
+    if (is == 1 && t + W <= count) {
+      for (int k = 0; k < P; ++k) {
+        real_body::RealDft<R>(ColumnSamples<V, true>{p + k * rowStep, 1, step},
+                              buf + k * R);
+      }
+    } else {
+      for (int l = 0; l < W; ++l) {
+        offset[l] = (t + l < count ? l : count - 1 - t) * is;
+      }
+      for (int k = 0; k < P; ++k) {
+        real_body::RealDft<R>(ColumnSamplesAt<V>{p + k * rowStep, offset, step},
+                              buf + k * R);
+      }
+    }
+    for (int l = 0; l < W; ++l) {
+      rows[l] = blocks[t + l < count ? t + l : count - 1];
+    }
+    LaneCopyTwiddlePass<P, R, V>(buf, twiddleCos, twiddleSin);
+    if (os == 1) {
+      for (int k = 0; k < P; ++k) {
+        real_lanes::StoreAcrossRowsAt<V, R>(out + k * R, rows, buf + k * R);
+      }
+    } else {
+      for (int k = 0; k < P * R; ++k) {
+        real_lanes::StoreAt<V>(out + k * os, rows, buf[k]);
+      }
     }
   }
 }

@@ -213,6 +213,76 @@ TEST(RealLanePassTest, ScatterFirstPassesMatchScalarBits) {
   }
 }
 
+TEST(RealLanePassTest, FusedFirstPassesMatchScalarBits) {
+  // Reference: for each transform the scalar first pass of each of its p
+  // columns into its block, then the scalar twiddle pass of p on m = r
+  // columns; transforms in reverse order, some apart.
+  UnitRandom random(26);
+  std::vector<FftCpuLevel> levels = VectorLevels();
+  levels.push_back(FftCpuLevel::Scalar);
+  int covered = 0;
+  for (FftCpuLevel level : levels) {
+    for (std::int32_t p : kLaneRadices) {
+      for (std::int32_t r : kLaneRadices) {
+        const RealFusedFirstPass fused = SelectRealFusedFirstPass(p, r, level);
+        if (fused == nullptr) continue;
+        ++covered;
+        const RealFirstPass first = RealFirstPassTable[r];
+        const RealTwiddlePass twiddle = RealTwiddlePassTable[p];
+        const int twiddles = (r - 1) * (p - 1);
+        const std::vector<double> c = random.Vector(twiddles);
+        const std::vector<double> s = random.Vector(twiddles);
+        const std::int64_t size = static_cast<std::int64_t>(p) * r;
+        // Transforms fewer than, as many as and more than the lanes, with
+        // tails of every size.
+        for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 8, 10, 13}) {
+          for (std::int32_t is : {1, 2}) {
+            for (std::int32_t os : {1, 3}) {
+              // Rows of the transforms `count` columns apart, samples
+              // p rows apart (and more for the odd step), as in a plan.
+              const std::int64_t rowStep = static_cast<std::int64_t>(count) * is;
+              for (std::int64_t step : {rowStep * p, rowStep * p + 5}) {
+                const std::vector<double> in = random.Vector(r * step);
+                std::vector<std::ptrdiff_t> blocks(count);
+                for (std::int32_t t = 0; t < count; ++t) {
+                  blocks[t] = (count - 1 - t) * size * os +
+                              (t % 3 == 0 ? 0 : size * os * count);
+                }
+                for (bool zeros : {false, true}) {
+                  std::vector<double> source = in;
+                  if (zeros) {
+                    for (double& x : source) x = x < 0.0 ? -0.0 : 0.0;
+                  }
+                  std::vector<double> want = random.Vector(2 * size * count * os);
+                  std::vector<double> got = want;
+                  for (std::int32_t t = 0; t < count; ++t) {
+                    for (std::int32_t k = 0; k < p; ++k) {
+                      first(source.data() + t * is + k * rowStep,
+                            want.data() + blocks[t] + k * r * os,
+                            static_cast<std::int32_t>(step), os, 1);
+                    }
+                    twiddle(want.data() + blocks[t], c.data(), s.data(), os, r);
+                  }
+                  fused(source.data(), got.data(), is, rowStep, step, os,
+                        c.data(), s.data(), blocks.data(), count);
+                  EXPECT_TRUE(SameBits(want, got))
+                      << LevelName(level) << " radices " << p << ", " << r
+                      << " count " << count << " strides " << is << ", " << os
+                      << " step " << step << (zeros ? " zeros" : "");
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  // Every radix pair with a fused form at the top level runs above.
+  if (FftCpuLevelAvailable(FftCpuLevel::Avx2)) {
+    EXPECT_GE(covered, 2);
+  }
+}
+
 // A copy of a cached plan whose codelet stages use the real passes of
 // `level` (the scalar table entries for FftCpuLevel::Scalar), with the
 // first passes of all sub-transforms run as one scatter pass or, with
@@ -231,6 +301,13 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level, bool scatter) {
     copy.realTwiddleBatchPass[i] =
         SelectRealTwiddleBatchPass(copy.factors[i], level);
   }
+  const std::int32_t last = copy.factorCount - 1;
+  copy.realFusedFirstPass =
+      scatter && last >= 2 && copy.kinds[last] == FftFactorKind::CodeletRadix &&
+              copy.kinds[last - 1] == FftFactorKind::CodeletRadix
+          ? SelectRealFusedFirstPass(copy.factors[last - 1],
+                                     copy.factors[last], level)
+          : nullptr;
   return copy;
 }
 
@@ -263,7 +340,12 @@ TEST(RealLanePassTest, TransformsMatchScalarBits) {
       32,    64,    128,  256,   512,   1024,    2048,    4096,    65536,
       15,    45,    75,   81,    125,   375,     405,     160,     1000,
       100000, 96,   23 * 32, 47 * 10, 2 * 3 * 5 * 7 * 16, 11 * 13 * 32,
-      53 * 8, 9 * 14 * 18 * 3};
+      53 * 8, 9 * 14 * 18 * 3,
+      // The fused first passes of 10 * 10 and 32 * 32: 3 (too few for
+      // them), 4, 5, 6, 7, 9 and 100 transforms, block positions of one
+      // and of two digits.
+      3 * 10 * 10, 4 * 10 * 10, 5 * 10 * 10, 2 * 3 * 10 * 10, 7 * 10 * 10,
+      10 * 10 * 10 * 10, 3 * 32 * 32, 7 * 32 * 32, 9 * 32 * 32};
   UnitRandom random(23);
   std::vector<FftCpuLevel> levels = VectorLevels();
   levels.push_back(FftCpuLevel::Scalar);
