@@ -69,6 +69,10 @@ QEN_RECURRENCE_INLINE void RecurrenceBlock(double* re, std::ptrdiff_t s,
   double* r = re + j0 * s;
   Lane4 xr[R], xi[R];
   LoadColumns<Lane4, L>(r, r + 1, s, &xr[0], &xi[0]);
+  // Unrolled, so that the groups' states stay in registers or fixed stack
+  // slots and their recurrences overlap (a rolled loop indexes them and
+  // runs the steps of one group after another).
+#pragma GCC unroll 8
   for (int g = 0; g < RowGroups<R>::kCount; ++g) {
     // The values of rows First(g) .. +3 at the block's columns q = 0 .. 3.
     Lane4 cc[4], ss[4];

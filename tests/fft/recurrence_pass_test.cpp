@@ -2,7 +2,9 @@
 // table passes, bit for bit: the passes alone with the tables the plan build
 // fills, over radices, column counts (short and long walks of the
 // recurrence) and strides, the cases they leave to the table pass, and
-// whole transforms whose big stages take them.
+// whole transforms whose big stages take them, with the first stage's
+// sub-transforms grouped by eight, against the scalar passes in the plain
+// depth-first order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -120,12 +122,15 @@ TEST(RecurrencePassTest, TransformsMatchScalarBits) {
   // Radix-32 stages of more than 8192 columns, in optimised builds (the
   // sanitizer build would take most of a minute): 2^20 (the first stage,
   // 32768 columns) and 2^21 (the second, after a factor 2).  10^6 keeps the
-  // table passes.
+  // table passes.  2^18, 2^19, 10^6 and 17 * 2^15 group the first stage's
+  // sub-transforms eight at a time (10: eight and two; 17: eight, eight and
+  // one alone).
   std::vector<std::int32_t> lengths;
 #ifdef __OPTIMIZE__
-  lengths.push_back(1000000);
-  lengths.push_back(1 << 20);
-  lengths.push_back(1 << 21);
+  for (std::int32_t n :
+       {1000000, 1 << 18, 1 << 19, 17 << 15, 1 << 20, 1 << 21}) {
+    lengths.push_back(n);
+  }
 #endif
   UnitRandom random(47);
   for (std::int32_t n : lengths) {
