@@ -43,7 +43,14 @@ StatusCode RunFirstPass(const FftPlan* plan, std::int32_t index,
 // per vector lane, so that the inputs of neighbouring sub-transforms,
 // adjacent in memory, are loaded together; every value is computed as it is
 // alone.
-constexpr std::int32_t kMaxGroups = 4;
+constexpr std::int32_t kMaxGroups = 8;
+// The first stage's sub-transforms go four at a time, or eight where the
+// first factor is at least 8 and they are this long: the grouped first pass
+// then reads two neighbouring cache lines of input at every place instead
+// of one (at 2^20, where each place is a page of its own, the first three
+// stages took 7 % less time this way).
+constexpr std::int32_t kNarrowGroups = 4;
+constexpr std::int64_t kWideGroupLength = 32768;
 struct Groups {
   std::int32_t count;
   std::ptrdiff_t in;
@@ -67,6 +74,14 @@ StatusCode RunTwiddlePass(const FftPlan* plan, std::int32_t index,
             data->laneTwiddleCos, data->laneTwiddleSin, os, columns);
         return kSuccess;
       }
+      // A stage without the lane-layout copy has many columns: computing
+      // its twiddles beats streaming them from the table.
+      if (plan->complexRecurrenceTwiddlePass[index] != nullptr &&
+          data->laneTwiddleCos == nullptr &&
+          plan->complexRecurrenceTwiddlePass[index](out_re, out_im, os,
+                                                    columns)) {
+        return kSuccess;
+      }
       plan->complexTwiddlePass[index](out_re, out_im, data->twiddleCos,
                                       data->twiddleSin, os, columns);
       return kSuccess;
@@ -84,7 +99,7 @@ StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
                            std::int32_t index, const double* in_re,
                            const double* in_im, double* out_re, double* out_im,
                            std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
-                           const Groups& groups) {
+                           const Groups& groups, bool twiddle = true) {
   const std::int32_t p = plan->factors[index];
   const std::int64_t m = L / p;
   StatusCode status = kSuccess;
@@ -111,6 +126,7 @@ StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
       if (status < 0) return status;
     }
   }
+  if (!twiddle) return status;
   if (groups.count > 1 && plan->kinds[index] == FftFactorKind::CodeletRadix &&
       plan->complexTwiddlePassGroups[index] != nullptr) {
     // The sub-transforms' twiddle passes in one call, which pairs their
@@ -135,18 +151,22 @@ StatusCode ComplexFftStage(std::int64_t L, const FftPlan* plan,
 }
 
 // The whole transform.  With three or more factors and a grouped first pass
-// for the last one, the sub-transforms of the first stage go four at a time
-// (with a first factor of 2, two of the first stage times two of the
-// second): their inputs are neighbours, where the first passes of one
+// for the last one, the sub-transforms of the first stage go four (or eight)
+// at a time (with a first factor of 2, two of the first stage times two of
+// the second): their inputs are neighbours, where the first passes of one
 // sub-transform alone read one value per cache line.
+// With firstTwiddle false the twiddle pass of the first factor, the last
+// pass, is left out.
 StatusCode ComplexFftTop(const FftPlan* plan, const double* in_re,
                          const double* in_im, double* out_re, double* out_im,
-                         std::ptrdiff_t in_stride, std::ptrdiff_t out_stride) {
+                         std::ptrdiff_t in_stride, std::ptrdiff_t out_stride,
+                         bool firstTwiddle = true) {
   const std::int32_t last = plan->factorCount - 1;
   if (plan->factorCount < 3 || plan->kinds[last] != FftFactorKind::CodeletRadix ||
       plan->complexFirstPassGroups[last] == nullptr) {
     return ComplexFftStage(plan->length, plan, 0, in_re, in_im, out_re, out_im,
-                           in_stride, out_stride, Groups{1, 0, {0}});
+                           in_stride, out_stride, Groups{1, 0, {0}},
+                           firstTwiddle);
   }
   const std::int32_t p = plan->factors[0];
   const std::int64_t m = plan->length / p;
@@ -174,8 +194,10 @@ StatusCode ComplexFftTop(const FftPlan* plan, const double* in_re,
       if (status < 0) return status;
     }
   } else {
-    for (std::int32_t r = 0; r < p; r += kMaxGroups) {
-      Groups groups{p - r < kMaxGroups ? p - r : kMaxGroups, in_stride, {0}};
+    const std::int32_t width =
+        p >= 8 && m >= kWideGroupLength ? kMaxGroups : kNarrowGroups;
+    for (std::int32_t r = 0; r < p; r += width) {
+      Groups groups{p - r < width ? p - r : width, in_stride, {0}};
       for (std::int32_t g = 0; g < groups.count; ++g) {
         groups.out[g] = g * m * out_stride;
       }
@@ -187,6 +209,7 @@ StatusCode ComplexFftTop(const FftPlan* plan, const double* in_re,
       if (status < 0) return status;
     }
   }
+  if (!firstTwiddle) return status;
   return RunTwiddlePass(plan, 0, out_re, out_im, out_stride, m);
 }
 
@@ -218,6 +241,21 @@ StatusCode ExecuteComplexFft(const FftPlan* plan, const double* in_re,
   }
   return RunFirstPass(plan, 0, in_re, in_im, out_re, out_im, in_stride,
                       out_stride, 1);
+}
+
+StatusCode ExecuteComplexFftSubTransforms(const FftPlan* plan,
+                                         const double* in_re,
+                                         const double* in_im, double* out_re,
+                                         double* out_im,
+                                         std::int32_t in_stride,
+                                         std::int32_t out_stride,
+                                         std::int32_t n) {
+  if (plan->length != n || plan->factorCount < 2) return -1;
+  if (!ExtentFits(n, in_stride) || !ExtentFits(n, out_stride)) {
+    return kNoMemory;
+  }
+  return ComplexFftTop(plan, in_re, in_im, out_re, out_im, in_stride,
+                       out_stride, false);
 }
 
 StatusCode ExecuteInverseComplexFft(const FftPlan* plan, const double* in_re,

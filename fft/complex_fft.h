@@ -23,6 +23,19 @@ StatusCode ExecuteComplexFft(const FftPlan* plan, const double* in_re,
                              double* out_im, std::int32_t in_stride,
                              std::int32_t out_stride, std::int32_t n);
 
+// ExecuteComplexFft but for its last pass, the twiddle pass of the plan's
+// first factor f (plans of two or more factors): the f sub-transforms of
+// length n / f into the consecutive blocks of the output, for a caller that
+// runs that pass fused with its own next step.  The same statuses; -1 also
+// for a plan of one factor.
+StatusCode ExecuteComplexFftSubTransforms(const FftPlan* plan,
+                                         const double* in_re,
+                                         const double* in_im, double* out_re,
+                                         double* out_im,
+                                         std::int32_t in_stride,
+                                         std::int32_t out_stride,
+                                         std::int32_t n);
+
 // Inverse transform x[j] = (1/n) sum_k X[k] exp(+2 pi i j k / n); the same
 // arguments and statuses.
 StatusCode ExecuteInverseComplexFft(const FftPlan* plan, const double* in_re,

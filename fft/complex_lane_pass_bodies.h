@@ -408,6 +408,15 @@ QEN_LANE_INLINE void LaneFirstPass(const double* in_re, const double* in_im,
   const std::ptrdiff_t h = howmany;
   if constexpr (kLanes<V> > 1) {
     if (in_im == in_re + 1 && out_im == out_re + 1 && is >= 2 && os >= 2) {
+      if constexpr (R == 32 && kLanes<V> == 4) {
+        if (is == 2 && os == 2 && h == 32) {
+          // The first pass of 1024 on adjacent values: its steps as
+          // constants, so that the rows are fixed offsets from one pointer.
+          FirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im,
+                                                2, 2, 32);
+          return;
+        }
+      }
       FirstPassColumns<R, V, Layout::Pairs>(in_re, in_im, out_re, out_im, is,
                                             os, h);
       return;
@@ -802,6 +811,24 @@ QEN_LANE_INLINE bool LaneTableTwiddlePass(
     if (laneCos == nullptr || im != re + 1 || s < 2) return false;
     if constexpr (R != 8) {
       if (s == 2) {
+        if constexpr (R == 32) {
+          // The column counts of the radix-32 stages of 1024, 4096, 65536
+          // and 2^20 as constants too: the rows are then fixed offsets from
+          // one pointer, where the compiler otherwise keeps a pointer per
+          // row, more than there are registers.
+          if (m == 32) {
+            TwiddleColumns<R, V, Layout::Pairs, true>(
+                re, im, twiddleCos, twiddleSin, 2, 32, laneCos, laneSin,
+                skipPair);
+            return true;
+          }
+          if (m == 1024) {
+            TwiddleColumns<R, V, Layout::Pairs, true>(
+                re, im, twiddleCos, twiddleSin, 2, 1024, laneCos, laneSin,
+                skipPair);
+            return true;
+          }
+        }
         // Adjacent complex values: the stride a constant in the inlined
         // body, so that its loads and stores take no branches.
         TwiddleColumns<R, V, Layout::Pairs, true>(re, im, twiddleCos,

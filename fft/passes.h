@@ -117,6 +117,14 @@ using ComplexLaneTwiddlePass = void (*)(double* re, double* im,
                                         const double* laneSin,
                                         std::int32_t stride, std::int32_t m);
 
+// Complex twiddle pass of the stage of length r m that computes its stage
+// twiddles as it walks the columns, with the recurrence of the plan tables
+// (stage_twiddles.h), instead of reading them: the same bits without the
+// table's memory traffic.  False (nothing done) where the layout or m does
+// not suit it; the caller then runs the table pass.
+using ComplexRecurrenceTwiddlePass = bool (*)(double* re, double* im,
+                                              std::int32_t stride,
+                                              std::int32_t m);
 // The twiddle passes of one stage on `groups` sub-transforms of m columns
 // at once: for g = 0 .. groups-1 the pass above (from laneCos and laneSin
 // where they are not null) on re + group_at[g], im + group_at[g].  The
@@ -159,6 +167,10 @@ ComplexFirstPassGroups SelectComplexFirstPassGroups(std::int32_t r,
 // where there is none.
 ComplexLaneTwiddlePass SelectComplexLaneTwiddlePass(std::int32_t r,
                                                     FftCpuLevel level);
+// The twiddle pass of radix r that computes its twiddles; null where there
+// is none (radix 32 at the AVX2 level).
+ComplexRecurrenceTwiddlePass SelectComplexRecurrenceTwiddlePass(
+    std::int32_t r, FftCpuLevel level);
 // The grouped form of the twiddle pass of radix r at the level; null where
 // there is none (the sub-transforms then take the pass one at a time).
 ComplexTwiddlePassGroups SelectComplexTwiddlePassGroups(std::int32_t r,

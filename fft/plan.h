@@ -91,6 +91,10 @@ struct FftPlan {
   // The lane-layout form of complexTwiddlePass where the level has one,
   // else null.
   qen::ComplexLaneTwiddlePass complexLaneTwiddlePass[qen::kFftMaxFactors];
+  // The form of complexTwiddlePass that computes its twiddles, for the
+  // stages that keep no lane-layout copy, where the level has one, else null.
+  qen::ComplexRecurrenceTwiddlePass
+      complexRecurrenceTwiddlePass[qen::kFftMaxFactors];
   // The grouped form of the twiddle pass where the level has one, else null.
   qen::ComplexTwiddlePassGroups complexTwiddlePassGroups[qen::kFftMaxFactors];
   // The one block that holds the FftFactorData records and every table they

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "fft/plan.h"
 #include "fft/prime_dft.h"
+#include "fft/stage_twiddles.h"
 #include "frame/memory.h"
 
 // The lane types pass through inlined templates only; their argument ABI
@@ -23,7 +26,9 @@ const std::int32_t FftRadixList[] = {10, 43, 41, 37, 32, 31, 29, 19, 18, 17, 16,
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using stage_twiddles::AngleStep;
+using stage_twiddles::RecurrenceStep;
+using stage_twiddles::RowCoefficients;
 
 void AppendFactor(FftPlan* plan, std::int32_t factor, FftFactorKind kind) {
   plan->factors[plan->factorCount] = factor;
@@ -60,17 +65,6 @@ QEN_TABLE_INLINE void StoreLanes(double* to, const V& v) {
   *reinterpret_cast<Unaligned*>(to) = v;
 }
 
-// One step of the two-term recurrence of every table here, for one row
-// (double) or a lane vector of rows.
-template <typename V>
-QEN_TABLE_INLINE void RecurrenceStep(V& c, V& s, const V& alpha,
-                                     const V& beta) {
-  const V pc = c;
-  const V ps = s;
-  c = pc - (alpha * pc + beta * ps);
-  s = ps - (alpha * ps - beta * pc);
-}
-
 // Lane groups in flight together: four keep the adders and multipliers
 // busy through the latency of one step without running out of registers.
 constexpr int kTableGroups = 4;
@@ -98,12 +92,7 @@ QEN_TABLE_INLINE void StartRowGroups(RowGroupBlock<V>* block,
   for (int g = 0; g < count; ++g) {
     block->at[g] = start[g];
     double a[W], b[W];
-    for (int l = 0; l < W; ++l) {
-      const double theta = static_cast<double>(start[g] + l + 1) * d;
-      const double s = std::sin(theta / 2.0);
-      a[l] = s * (s + s);
-      b[l] = -std::sin(theta);
-    }
+    for (int l = 0; l < W; ++l) RowCoefficients(start[g] + l, d, &a[l], &b[l]);
     std::memcpy(&block->alpha[g], a, sizeof(V));
     std::memcpy(&block->beta[g], b, sizeof(V));
     block->c[g] = 1.0 - block->alpha[g];
@@ -341,10 +330,10 @@ void RunChains(RootChain* chains, std::int32_t count) {
 std::int32_t StageRowChains(double* twCos, double* twSin, std::int64_t rows,
                             std::int64_t m, double d, RootChain* chains) {
   for (std::int64_t r = 0; r < rows; ++r) {
-    const double theta = static_cast<double>(r + 1) * d;
-    const double s = std::sin(theta / 2.0);
-    chains[r] = RootChain{s * (s + s), -std::sin(theta), twCos + r, twSin + r,
-                          rows, m - 1};
+    double alpha = 0.0;
+    double beta = 0.0;
+    RowCoefficients(r, d, &alpha, &beta);
+    chains[r] = RootChain{alpha, beta, twCos + r, twSin + r, rows, m - 1};
   }
   return static_cast<std::int32_t>(rows);
 }
@@ -372,7 +361,7 @@ void DiscardDeferredRootChains() { g_deferredChainCount = 0; }
 
 void FillStageTwiddles(double* twCos, double* twSin, std::int64_t L,
                        std::int32_t p, std::int64_t m, FftCpuLevel level) {
-  const double d = kTwoPi / static_cast<double>(L);
+  const double d = AngleStep(L);
   const std::int64_t rows = p - 1;
   if (rows < kChainRows) {
     RootChain chains[kChainRows];
@@ -450,6 +439,8 @@ void AssignPassEntries(FftPlan* plan, FftCpuLevel level) {
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
     plan->complexLaneTwiddlePass[i] = SelectComplexLaneTwiddlePass(r, level);
+    plan->complexRecurrenceTwiddlePass[i] =
+        SelectComplexRecurrenceTwiddlePass(r, level);
     plan->complexTwiddlePassGroups[i] = SelectComplexTwiddlePassGroups(r, level);
   }
   const std::int32_t last = plan->factorCount - 1;
@@ -462,10 +453,9 @@ void AssignPassEntries(FftPlan* plan, FftCpuLevel level) {
 }
 
 void ComputeUnitRoots(double* cos, std::int32_t p, double* sin) {
-  const double d = kTwoPi / static_cast<double>(p);
-  const double s = std::sin(d / 2.0);
-  const double alpha = s * (s + s);
-  const double beta = -std::sin(d);
+  double alpha = 0.0;
+  double beta = 0.0;
+  RowCoefficients(0, AngleStep(p), &alpha, &beta);
   double c = 1.0;
   double sn = 0.0;
   cos[0] = c;
@@ -481,6 +471,15 @@ namespace {
 
 // Every table of BuildFactorData starts on a cache line of its block.
 constexpr std::int64_t kTableAlignment = 64;
+
+// A block of this many table bytes or more (lengths from about 2^18) starts
+// its tables on a huge page and asks the kernel to back them with huge
+// pages: a fresh block then takes a few faults instead of one per 4 KB page
+// (4000 at 2^20, most of a one-shot transform's time in a virtual machine),
+// and its passes fewer TLB misses.  The advice changes nothing where the
+// kernel ignores it; the slack before the first huge page stays untouched.
+constexpr std::int64_t kHugePageBytes = std::int64_t{1} << 21;
+constexpr std::int64_t kHugeTableBytes = std::int64_t{4} << 20;
 
 // Hands out the arrays of one block in turn, each on a cache line; with a
 // null base it only adds up the bytes they take.
@@ -588,7 +587,7 @@ void ComputeStageTwiddles(FftPlan* plan) {
       RootChain chains[kChainRows];
       const std::int32_t count =
           StageRowChains(data->twiddleCos, data->twiddleSin, p - 1, m,
-                         kTwoPi / static_cast<double>(L), chains);
+                         AngleStep(L), chains);
       for (std::int32_t r = 0; r < count; ++r) DeferRootChain(chains[r]);
     } else {
       FillStageTwiddles(data->twiddleCos, data->twiddleSin, L, p, m, level);
@@ -621,19 +620,35 @@ StatusCode BuildFactorData(FftPlan* plan) {
   if (plan->factorCount == 0) return kSuccess;
   TableCarver sizes(nullptr);
   CarveFactorTables(plan, &sizes);
+  std::int64_t tableBytes = 0;
+  if (!sizes.Bytes(&tableBytes)) return kNoMemory;
+  // The heap's blocks are aligned to 16 bytes at least; the first table
+  // moves up to the next cache line, or in a large block to the next huge
+  // page.
+  const bool huge = tableBytes >= kHugeTableBytes;
+  const std::int64_t alignment = huge ? kHugePageBytes : kTableAlignment;
+  // A large block also reaches to the end of the huge page its tables end
+  // in, so that every page of the tables is a huge one.
+  std::int64_t span = tableBytes;
   std::int64_t bytes = 0;
-  if (!sizes.Bytes(&bytes) ||
-      !CheckedAdd(bytes, kTableAlignment - 1, &bytes)) {
+  if ((huge && !CheckedAdd(tableBytes,
+                           (kHugePageBytes - tableBytes % kHugePageBytes) %
+                               kHugePageBytes,
+                           &span)) ||
+      !CheckedAdd(span, alignment - 1, &bytes)) {
     return kNoMemory;
   }
   void* block = nullptr;
   if (AllocateBlock(&block, bytes) != kSuccess) return kNoMemory;
   plan->tableBlock = block;
-  // The heap's blocks are aligned to 16 bytes at least; the first table
-  // moves up to the next cache line.
   const auto address = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t skip =
-      (kTableAlignment - address % kTableAlignment) % kTableAlignment;
+  const auto align = static_cast<std::uintptr_t>(alignment);
+  const std::uintptr_t skip = (align - address % align) % align;
+  if (huge) {
+    // Advice only: a kernel without it leaves the block as it is.
+    (void)madvise(static_cast<char*>(block) + skip,
+                  static_cast<std::size_t>(span), MADV_HUGEPAGE);
+  }
   TableCarver tables(static_cast<char*>(block) + skip);
   CarveFactorTables(plan, &tables);
   ComputeStageTwiddles(plan);

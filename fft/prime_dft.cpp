@@ -426,6 +426,342 @@ __attribute__((target("avx2"))) void RaderProductsAvx2(
   RaderProductsBy<lane_pass::Lane4>(N, re, im, s, kRe, kIm);
 }
 
+// Element k-1 of the gathered sequence (aRe, aIm; as apart) from input
+// g^-k (k = 1 .. p-1).  Every input but x0 is read before any output but
+// X0 is written, so the DFT may run in place.
+void GatherRader(std::int32_t p, const double* in_re, const double* in_im,
+                 std::ptrdiff_t is, const std::int32_t* inversePowers,
+                 double* aRe, double* aIm, std::ptrdiff_t as) {
+  for (std::int32_t k = 1; k < p; ++k) {
+    const std::ptrdiff_t u = inversePowers[k] * is;
+    aRe[(k - 1) * as] = in_re[u];
+    aIm[(k - 1) * as] = in_im[u];
+  }
+}
+
+// ---- Rader sub-plans that end with a twiddle pass of radix 2 ------------
+//
+// A Rader prime's sub-plan of length N = p-1 (even) mostly has the first
+// factor 2, whose twiddle pass over m = N/2 columns is the last pass of its
+// transform.  RaderComplexDftTwo runs that pass itself, after the rest of
+// the transform (ExecuteComplexFftSubTransforms), fused with the next step:
+// the pointwise products after the first transform, the scatter of the
+// convolution with its + x0 after the second, so those values pass through
+// the cache once instead of twice.  Column j of the pass is rows j and j+m,
+// row j+m times the stage twiddle of column j (none for column 0), then the
+// body of radix 2, with the operations of the scalar pass (TwiddleColumns in
+// complex_lane_pass_bodies.h).  The sum of the gathered sequence, bin 0,
+// runs along the two loops in its order: elements 0 .. m-1 in the first,
+// m .. N-1 in the second.
+
+#define QEN_RADER_INLINE inline __attribute__((always_inline))
+
+// Column j of the pass from row j (ar, ai) and row j+m (br, bi), the
+// twiddle (c, sn) applied when `twiddled`.
+template <typename V>
+QEN_RADER_INLINE void RadixTwoColumn(const V& ar, const V& ai, const V& br,
+                                     const V& bi, const V& c, const V& sn,
+                                     bool twiddled, V* y0r, V* y0i, V* y1r,
+                                     V* y1i) {
+  V xr = br;
+  V xi = bi;
+  if (twiddled) {
+    xr = c * br - sn * bi;
+    xi = sn * br + c * bi;
+  }
+  *y0r = ar + xr;
+  *y0i = ai + xi;
+  *y1r = ar - xr;
+  *y1i = ai - xi;
+}
+
+// (r, i) <- the conjugate of K (r + i i), K = kr + i ki (RaderProducts).
+template <typename V>
+QEN_RADER_INLINE void RaderProduct(const V& kr, const V& ki, V* r, V* i) {
+  const V a = *r;
+  const V b = *i;
+  *r = kr * a - ki * b;
+  *i = -(a * ki) - kr * b;
+}
+
+// Elements j .. j+W-1 of complex values as interleaved pairs (kPairs:
+// re[2e], re[2e+1]) or split in unit steps (re[e], im[e]), one per lane of
+// V.  Pairs of four lanes unpack within halves, so the lanes hold elements
+// j, j+2, j+1, j+3 (RunLane), and runs of a table load in that order too.
+template <typename V>
+constexpr int kRunLanes = static_cast<int>(sizeof(V) / sizeof(double));
+
+template <typename V, bool kPairs>
+constexpr int RunLane(int l) {
+  return kPairs && kRunLanes<V> == 4 ? (l == 1 ? 2 : l == 2 ? 1 : l) : l;
+}
+
+template <typename V, bool kPairs>
+QEN_RADER_INLINE void LoadRun(const double* re, const double* im,
+                              std::ptrdiff_t j, V* r, V* i) {
+  using lane_pass::LoadU;
+  constexpr int W = kRunLanes<V>;
+  if constexpr (kPairs) {
+    const V v0 = LoadU<V>(re + 2 * j);
+    const V v1 = LoadU<V>(re + 2 * j + W);
+    if constexpr (W == 4) {
+      *r = __builtin_shufflevector(v0, v1, 0, 4, 2, 6);
+      *i = __builtin_shufflevector(v0, v1, 1, 5, 3, 7);
+    } else {
+      *r = __builtin_shufflevector(v0, v1, 0, 2);
+      *i = __builtin_shufflevector(v0, v1, 1, 3);
+    }
+  } else {
+    *r = LoadU<V>(re + j);
+    *i = LoadU<V>(im + j);
+  }
+}
+
+template <typename V, bool kPairs>
+QEN_RADER_INLINE void StoreRun(double* re, double* im, std::ptrdiff_t j,
+                               const V& r, const V& i) {
+  using lane_pass::StoreU;
+  constexpr int W = kRunLanes<V>;
+  if constexpr (kPairs) {
+    if constexpr (W == 4) {
+      StoreU<V>(re + 2 * j, __builtin_shufflevector(r, i, 0, 4, 2, 6));
+      StoreU<V>(re + 2 * j + W, __builtin_shufflevector(r, i, 1, 5, 3, 7));
+    } else {
+      StoreU<V>(re + 2 * j, __builtin_shufflevector(r, i, 0, 2));
+      StoreU<V>(re + 2 * j + W, __builtin_shufflevector(r, i, 1, 3));
+    }
+  } else {
+    StoreU<V>(re + j, r);
+    StoreU<V>(im + j, i);
+  }
+}
+
+template <typename V, bool kPairs>
+QEN_RADER_INLINE V LoadRunTable(const double* t) {
+  const V v = lane_pass::LoadU<V>(t);
+  if constexpr (kPairs && kRunLanes<V> == 4) {
+    return __builtin_shufflevector(v, v, 0, 2, 1, 3);
+  } else {
+    return v;
+  }
+}
+
+// What the two fused loops work on: m, the pass's data (element e at
+// re[e s], im[e s]), its twiddles, and the gathered sequence whose sum
+// they continue.
+struct RadixTwoStep {
+  std::int32_t m;
+  double* re;
+  double* im;
+  std::ptrdiff_t s;
+  const double* twCos;
+  const double* twSin;
+  const double* aRe;
+  const double* aIm;
+  std::ptrdiff_t as;
+  double sumRe, sumIm;
+};
+
+// Where the scatter writes: bin t of the DFT at out_re[t os], and x0.
+struct RaderScatterTo {
+  double* re;
+  double* im;
+  std::ptrdiff_t os;
+  const std::int32_t* powers;
+  double x0re, x0im;
+};
+
+// Columns j0 .. j1-1 of the pass, one at a time, each row then times the
+// conjugate kernel (first) or scattered with + x0 (second, to `to`); the
+// sum takes element j (first) or m + j (second) of the gathered sequence.
+template <bool kScatter>
+void RadixTwoColumns(RadixTwoStep* st, std::int32_t j0, std::int32_t j1,
+                     const double* kRe, const double* kIm,
+                     const RaderScatterTo* to) {
+  const std::int32_t m = st->m;
+  const std::ptrdiff_t s = st->s;
+  const std::ptrdiff_t sumAt = kScatter ? m : 0;
+  double sumRe = st->sumRe;
+  double sumIm = st->sumIm;
+  for (std::int32_t j = j0; j < j1; ++j) {
+    double* r0 = st->re + j * s;
+    double* i0 = st->im + j * s;
+    double* r1 = st->re + (j + m) * s;
+    double* i1 = st->im + (j + m) * s;
+    const bool twiddled = j > 0;
+    double y0r, y0i, y1r, y1i;
+    RadixTwoColumn<double>(*r0, *i0, *r1, *i1, twiddled ? st->twCos[j - 1] : 0,
+                           twiddled ? st->twSin[j - 1] : 0, twiddled, &y0r,
+                           &y0i, &y1r, &y1i);
+    if constexpr (kScatter) {
+      const std::ptrdiff_t t0 = to->powers[j + 1] * to->os;
+      const std::ptrdiff_t t1 = to->powers[j + m + 1] * to->os;
+      to->re[t0] = y0r + to->x0re;
+      to->im[t0] = to->x0im - y0i;
+      to->re[t1] = y1r + to->x0re;
+      to->im[t1] = to->x0im - y1i;
+    } else {
+      RaderProduct<double>(kRe[j], kIm[j], &y0r, &y0i);
+      RaderProduct<double>(kRe[j + m], kIm[j + m], &y1r, &y1i);
+      *r0 = y0r;
+      *i0 = y0i;
+      *r1 = y1r;
+      *i1 = y1i;
+    }
+    sumRe += st->aRe[(sumAt + j) * st->as];
+    sumIm += st->aIm[(sumAt + j) * st->as];
+  }
+  st->sumRe = sumRe;
+  st->sumIm = sumIm;
+}
+
+// RadixTwoColumns over all columns with W = 2 or 4 of them at a time in
+// vectors V from column 1 on (the data as pairs or in unit steps), the
+// others one at a time; every lane performs the operations of the scalar
+// form.
+template <bool kScatter, typename V, bool kPairs>
+QEN_RADER_INLINE void RadixTwoRuns(RadixTwoStep* st, const double* kRe,
+                                   const double* kIm,
+                                   const RaderScatterTo* to) {
+  constexpr int W = kRunLanes<V>;
+  const std::int32_t m = st->m;
+  RadixTwoColumns<kScatter>(st, 0, 1, kRe, kIm, to);
+  const std::ptrdiff_t sumAt = kScatter ? m : 0;
+  double sumRe = st->sumRe;
+  double sumIm = st->sumIm;
+  std::int32_t j = 1;
+  for (; j + W <= m; j += W) {
+    V ar, ai, br, bi;
+    LoadRun<V, kPairs>(st->re, st->im, j, &ar, &ai);
+    LoadRun<V, kPairs>(st->re, st->im, j + m, &br, &bi);
+    V y0r, y0i, y1r, y1i;
+    RadixTwoColumn<V>(ar, ai, br, bi, LoadRunTable<V, kPairs>(st->twCos + j - 1),
+                      LoadRunTable<V, kPairs>(st->twSin + j - 1), true, &y0r,
+                      &y0i, &y1r, &y1i);
+    if constexpr (kScatter) {
+      const V o0r = y0r + to->x0re;
+      const V o0i = to->x0im - y0i;
+      const V o1r = y1r + to->x0re;
+      const V o1i = to->x0im - y1i;
+      for (int l = 0; l < W; ++l) {
+        const int lane = RunLane<V, kPairs>(l);
+        const std::ptrdiff_t t0 = to->powers[j + l + 1] * to->os;
+        const std::ptrdiff_t t1 = to->powers[j + l + m + 1] * to->os;
+        to->re[t0] = o0r[lane];
+        to->im[t0] = o0i[lane];
+        to->re[t1] = o1r[lane];
+        to->im[t1] = o1i[lane];
+      }
+    } else {
+      RaderProduct<V>(LoadRunTable<V, kPairs>(kRe + j),
+                      LoadRunTable<V, kPairs>(kIm + j), &y0r, &y0i);
+      RaderProduct<V>(LoadRunTable<V, kPairs>(kRe + j + m),
+                      LoadRunTable<V, kPairs>(kIm + j + m), &y1r, &y1i);
+      StoreRun<V, kPairs>(st->re, st->im, j, y0r, y0i);
+      StoreRun<V, kPairs>(st->re, st->im, j + m, y1r, y1i);
+    }
+    for (int l = 0; l < W; ++l) {
+      sumRe += st->aRe[(sumAt + j + l) * st->as];
+      sumIm += st->aIm[(sumAt + j + l) * st->as];
+    }
+  }
+  st->sumRe = sumRe;
+  st->sumIm = sumIm;
+  RadixTwoColumns<kScatter>(st, j, m, kRe, kIm, to);
+}
+
+template <bool kScatter, typename V>
+QEN_RADER_INLINE void RadixTwoBy(RadixTwoStep* st, const double* kRe,
+                                 const double* kIm, const RaderScatterTo* to) {
+  if (st->im == st->re + 1 && st->s == 2) {
+    RadixTwoRuns<kScatter, V, true>(st, kRe, kIm, to);
+  } else if (st->s == 1) {
+    RadixTwoRuns<kScatter, V, false>(st, kRe, kIm, to);
+  } else {
+    RadixTwoColumns<kScatter>(st, 0, st->m, kRe, kIm, to);
+  }
+}
+
+// The fused pass at each level: the products (to null) or the scatter.
+void RadixTwoScalar(RadixTwoStep* st, const double* kRe, const double* kIm,
+                    const RaderScatterTo* to) {
+  if (to == nullptr) {
+    RadixTwoColumns<false>(st, 0, st->m, kRe, kIm, to);
+  } else {
+    RadixTwoColumns<true>(st, 0, st->m, kRe, kIm, to);
+  }
+}
+
+void RadixTwoSse2(RadixTwoStep* st, const double* kRe, const double* kIm,
+                  const RaderScatterTo* to) {
+  if (to == nullptr) {
+    RadixTwoBy<false, lane_pass::Lane2>(st, kRe, kIm, to);
+  } else {
+    RadixTwoBy<true, lane_pass::Lane2>(st, kRe, kIm, to);
+  }
+}
+
+__attribute__((target("avx2"))) void RadixTwoAvx2(RadixTwoStep* st,
+                                                  const double* kRe,
+                                                  const double* kIm,
+                                                  const RaderScatterTo* to) {
+  if (to == nullptr) {
+    RadixTwoBy<false, lane_pass::Lane4>(st, kRe, kIm, to);
+  } else {
+    RadixTwoBy<true, lane_pass::Lane4>(st, kRe, kIm, to);
+  }
+}
+
+#undef QEN_RADER_INLINE
+
+// Whether the transform on a Rader factor's sub-plan ends with a twiddle
+// pass of radix 2 that RaderComplexDftTwo can run.
+bool EndsWithRadixTwo(const FftPlan* sub) {
+  return sub->factorCount >= 2 && sub->factors[0] == 2 &&
+         sub->kinds[0] == FftFactorKind::CodeletRadix;
+}
+
+// RaderComplexDftOn (with bRe) for a sub-plan that EndsWithRadixTwo.
+StatusCode RaderComplexDftTwo(std::int32_t p, const double* in_re,
+                              const double* in_im, double* out_re,
+                              double* out_im, const FftFactorData* factor,
+                              std::int32_t in_stride, std::int32_t out_stride,
+                              double* aRe, double* aIm, double* bRe,
+                              double* bIm, std::int32_t step) {
+  const std::ptrdiff_t os = out_stride;
+  const std::ptrdiff_t as = step;
+  const std::int32_t N = p - 1;
+  const double x0re = in_re[0];
+  const double x0im = in_im[0];
+  GatherRader(p, in_re, in_im, in_stride, factor->raderInversePowers, aRe,
+              aIm, as);
+  const FftPlan* sub = factor->raderPlan;
+  const FftFactorData* two = sub->factorData[0];
+  const FftCpuLevel level = PrimePassLevel();
+  const auto fused = level == FftCpuLevel::Avx2   ? &RadixTwoAvx2
+                     : level == FftCpuLevel::Sse2 ? &RadixTwoSse2
+                                                  : &RadixTwoScalar;
+  if (ExecuteComplexFftSubTransforms(sub, aRe, aIm, out_re + os, out_im + os,
+                                     step, out_stride, N) != kSuccess) {
+    return kNoMemory;
+  }
+  RadixTwoStep st{N / 2, out_re + os, out_im + os, os, two->twiddleCos,
+                  two->twiddleSin, aRe, aIm, as, x0re, x0im};
+  fused(&st, factor->raderKernelRe, factor->raderKernelIm, nullptr);
+  if (ExecuteComplexFftSubTransforms(sub, out_re + os, out_im + os, bRe, bIm,
+                                     out_stride, step, N) != kSuccess) {
+    return kNoMemory;
+  }
+  st.re = bRe;
+  st.im = bIm;
+  st.s = as;
+  const RaderScatterTo to{out_re, out_im, os, factor->raderPowers, x0re, x0im};
+  fused(&st, nullptr, nullptr, &to);
+  out_re[0] = st.sumRe;
+  out_im[0] = st.sumIm;
+  return kSuccess;
+}
+
 // RaderComplexDft with the gathered sequence at aRe[e step] + i aIm[e
 // step], e = 0 .. p-2.  The second transform writes the convolution back
 // there when bRe is null, else to bRe[e step] + i bIm[e step]: the gathered
@@ -450,11 +786,7 @@ StatusCode RaderComplexDftOn(std::int32_t p, const double* in_re,
   // Gather in the order g^-q; every input but x0 is read before any output
   // but X0 is written, so the DFT may run in place.
   if (bRe != nullptr) {
-    for (std::int32_t k = 1; k < p; ++k) {
-      const std::ptrdiff_t u = inversePowers[k] * is;
-      aRe[(k - 1) * as] = in_re[u];
-      aIm[(k - 1) * as] = in_im[u];
-    }
+    GatherRader(p, in_re, in_im, is, inversePowers, aRe, aIm, as);
   } else {
     for (std::int32_t k = 1; k < p; ++k) {
       const std::ptrdiff_t u = inversePowers[k] * is;
@@ -516,14 +848,14 @@ StatusCode RaderComplexDftBlock(std::int32_t p, const double* in_re,
                                 std::int32_t in_stride,
                                 std::int32_t out_stride, double* work) {
   const std::ptrdiff_t n = p - 1;
+  const auto run = EndsWithRadixTwo(factor->raderPlan) ? &RaderComplexDftTwo
+                                                       : &RaderComplexDftOn;
   if (InterleavedPairsFit(p - 1)) {
-    return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor,
-                             in_stride, out_stride, work, work + 1,
-                             work + 2 * n, work + 2 * n + 1, 2);
+    return run(p, in_re, in_im, out_re, out_im, factor, in_stride,
+               out_stride, work, work + 1, work + 2 * n, work + 2 * n + 1, 2);
   }
-  return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
-                           out_stride, work, work + n, work + 2 * n,
-                           work + 3 * n, 1);
+  return run(p, in_re, in_im, out_re, out_im, factor, in_stride, out_stride,
+             work, work + n, work + 2 * n, work + 3 * n, 1);
 }
 
 }  // namespace
@@ -564,7 +896,11 @@ using prime_lane::kLargestDirectPrime;
 // separate re and im arrays (Split), so two apart in four lanes (Step2:
 // two vector loads and a shuffle), or as interleaved (re, im) pairs
 // (Pairs: one pair per lane).
-enum class RaderLayout { Split, Step2, Pairs };
+// PairsByHalves: pairs in and out with four lanes, the lanes of a vector
+// holding lanes 0, 2, 1, 3 (the unpacks within 128-bit halves, no shuffles
+// across them); as the loads and the stores agree, each lane still goes
+// back where it came from.
+enum class RaderLayout { Split, Step2, Pairs, PairsByHalves };
 
 template <typename V, RaderLayout kLayout>
 QEN_PRIME_INLINE void LoadRaderLanes(const double* re, const double* im,
@@ -575,13 +911,19 @@ QEN_PRIME_INLINE void LoadRaderLanes(const double* re, const double* im,
     const Lane4 i0 = LoadU<Lane4>(im), i1 = LoadU<Lane4>(im + 3);
     *a = __builtin_shufflevector(r0, r1, 0, 2, 5, 7);
     *b = __builtin_shufflevector(i0, i1, 0, 2, 5, 7);
-  } else if constexpr (kLanes<V> == 4 && kLayout == RaderLayout::Pairs) {
+  } else if constexpr (kLanes<V> == 4 && (kLayout == RaderLayout::Pairs ||
+                                           kLayout == RaderLayout::PairsByHalves)) {
     const Lane4 p01 = lane_pass::Concat(LoadU<Lane2>(re),
                                         LoadU<Lane2>(re + laneIn));
     const Lane4 p23 = lane_pass::Concat(LoadU<Lane2>(re + 2 * laneIn),
                                         LoadU<Lane2>(re + 3 * laneIn));
-    *a = __builtin_shufflevector(p01, p23, 0, 2, 4, 6);
-    *b = __builtin_shufflevector(p01, p23, 1, 3, 5, 7);
+    if constexpr (kLayout == RaderLayout::PairsByHalves) {
+      *a = __builtin_shufflevector(p01, p23, 0, 4, 2, 6);
+      *b = __builtin_shufflevector(p01, p23, 1, 5, 3, 7);
+    } else {
+      *a = __builtin_shufflevector(p01, p23, 0, 2, 4, 6);
+      *b = __builtin_shufflevector(p01, p23, 1, 3, 5, 7);
+    }
   } else if constexpr (kLanes<V> == 2 && kLayout == RaderLayout::Pairs) {
     const Lane2 p0 = LoadU<Lane2>(re), p1 = LoadU<Lane2>(re + laneIn);
     *a = __builtin_shufflevector(p0, p1, 0, 2);
@@ -596,9 +938,15 @@ template <typename V, RaderLayout kLayout>
 QEN_PRIME_INLINE void StoreRaderLanes(double* re, double* im,
                                       std::ptrdiff_t laneOut, const V& a,
                                       const V& b) {
-  if constexpr (kLanes<V> == 4 && kLayout == RaderLayout::Pairs) {
-    const Lane4 p01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
-    const Lane4 p23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  if constexpr (kLanes<V> == 4 && (kLayout == RaderLayout::Pairs ||
+                                    kLayout == RaderLayout::PairsByHalves)) {
+    // The pairs of lanes 0 and 1 (p01) and of 2 and 3 (p23); by halves a
+    // and b hold lanes 0, 2, 1, 3, so the unpacks within halves form them.
+    constexpr bool kByHalves = kLayout == RaderLayout::PairsByHalves;
+    const Lane4 p01 = kByHalves ? __builtin_shufflevector(a, b, 0, 4, 2, 6)
+                                : __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Lane4 p23 = kByHalves ? __builtin_shufflevector(a, b, 1, 5, 3, 7)
+                                : __builtin_shufflevector(a, b, 2, 6, 3, 7);
     StoreU<Lane2>(re, lane_pass::LowHalf(p01));
     StoreU<Lane2>(re + laneOut, lane_pass::HighHalf(p01));
     StoreU<Lane2>(re + 2 * laneOut, lane_pass::LowHalf(p23));
@@ -737,6 +1085,12 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumns(
   const auto run = [&](auto kIn) __attribute__((always_inline)) {
     constexpr RaderLayout kInLayout = decltype(kIn)::value;
     if (pairsOut) {
+      if constexpr (W == 4 && kInLayout == RaderLayout::Pairs) {
+        return RaderLaneColumnsIn<V, RaderLayout::PairsByHalves,
+                                  RaderLayout::PairsByHalves>(
+            p, in_re, in_im, out_re, out_im, factor, laneIn, is, laneOut, os,
+            work);
+      }
       return RaderLaneColumnsIn<V, kInLayout, RaderLayout::Pairs>(
           p, in_re, in_im, out_re, out_im, factor, laneIn, is, laneOut, os,
           work);
@@ -752,6 +1106,7 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumns(
     case RaderLayout::Step2:
       return run(integral_constant<RaderLayout, RaderLayout::Step2>{});
     case RaderLayout::Split:
+    case RaderLayout::PairsByHalves:
       break;
   }
   return run(integral_constant<RaderLayout, RaderLayout::Split>{});

@@ -102,7 +102,11 @@ TEST(LanePassTest, LaneTableTwiddlePassesMatchScalarBits) {
       const ComplexLaneTwiddlePass fast = SelectComplexLaneTwiddlePass(r, level);
       if (fast == nullptr) continue;
       const ComplexTwiddlePass scalar = ComplexTwiddlePassTable[r];
-      for (std::int32_t m : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 32, 35}) {
+      // 32 and 1024 columns: the radix-32 passes run those counts with
+      // constant steps.
+      for (std::int32_t m :
+           {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 32, 35, 1024}) {
+        if (m == 1024 && r != 32) continue;
         for (const LayoutCase& layout : kLayouts) {
           const int twiddles = (m - 1) * (r - 1);
           const std::vector<double> c = random.Vector(twiddles);
@@ -193,7 +197,8 @@ TEST(LanePassTest, FirstPassesMatchScalarBits) {
       const ComplexFirstPass scalar = ComplexFirstPassTable[r];
       const ComplexFirstPass fast = SelectComplexFirstPass(r, level);
       ASSERT_NE(scalar, fast);
-      for (std::int32_t howmany : {1, 2, 3, 4, 5, 6, 7, 8, 11}) {
+      // 32 transforms: the radix-32 pass runs them with constant steps.
+      for (std::int32_t howmany : {1, 2, 3, 4, 5, 6, 7, 8, 11, 32}) {
         // Every input layout with every output layout (a mix of split and
         // interleaved takes the split path).
         for (const LayoutCase& in : kLayouts) {

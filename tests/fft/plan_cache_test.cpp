@@ -264,7 +264,8 @@ TEST_F(PlanCache, NestedPlansNeverLockTwice) {
 
 // Running out of memory at any allocation of a plan build returns null and
 // leaves the cache and the heap exactly as they were, also when the build
-// had taken references on plans that were cached before.
+// had taken references on plans that were cached before, and for a plan
+// whose tables take huge pages (2^20).
 TEST_F(PlanCache, AllocationFailureAtEveryStepLeavesNoTrace) {
   struct Case {
     std::int32_t n;
@@ -272,7 +273,8 @@ TEST_F(PlanCache, AllocationFailureAtEveryStepLeavesNoTrace) {
   };
   for (const Case& c : {Case{1, 0}, Case{6, 0}, Case{1000, 0}, Case{2209, 0},
                         Case{106, 0}, Case{106, 52}, Case{107, 0},
-                        Case{2491, 0}, Case{10007, 0}, Case{10007, 5002}}) {
+                        Case{2491, 0}, Case{10007, 0}, Case{10007, 5002},
+                        Case{1 << 20, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.n << " holding " << c.heldBefore);
     const std::int64_t liveAtStart = testing::LiveBlockCount();
     FftPlan* held = c.heldBefore > 0 ? AcquireFftPlan(c.heldBefore) : nullptr;

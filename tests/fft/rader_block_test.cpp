@@ -104,6 +104,53 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
          std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+// The sub-transforms that the Rader steps take from the driver before they
+// run the first factor's twiddle pass themselves: followed by that pass
+// they are the transform, bit for bit.  Lengths of Rader sub-plans (10006 =
+// 2 5003, 5002 = 2 41 61, 65536 = 2 32 32 32, 1030 = 2 5 103, 60 = 2 3 10)
+// and a first factor other than 2 (1000 = 10 10 10); split arrays and
+// interleaved ones.
+TEST(RaderSubTransforms, WithTheFirstTwiddlePassTheyAreTheTransform) {
+  for (std::int32_t n : {10006, 5002, 65536, 1030, 60, 1000}) {
+    for (bool interleaved : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << n << " interleaved " << interleaved);
+      FftPlan* plan = AcquireFftPlan(n);
+      ASSERT_NE(plan, nullptr);
+      ASSERT_GE(plan->factorCount, 2);
+      const Signal x(n);
+      const std::int32_t s = interleaved ? 2 : 1;
+      std::vector<double> in(2 * static_cast<std::size_t>(n));
+      for (std::int32_t j = 0; j < n; ++j) {
+        in[interleaved ? 2 * j : j] = x.re[j];
+        in[interleaved ? 2 * j + 1 : n + j] = x.im[j];
+      }
+      const double* inRe = in.data();
+      const double* inIm = interleaved ? in.data() + 1 : in.data() + n;
+      std::vector<double> want(in.size()), got(in.size());
+      const std::ptrdiff_t im = interleaved ? 1 : n;
+      ASSERT_EQ(ExecuteComplexFft(plan, inRe, inIm, want.data(),
+                                  want.data() + im, s, s, n),
+                0);
+      ASSERT_EQ(ExecuteComplexFftSubTransforms(plan, inRe, inIm, got.data(),
+                                               got.data() + im, s, s, n),
+                0);
+      const FftFactorData* first = plan->factorData[0];
+      plan->complexTwiddlePass[0](got.data(), got.data() + im,
+                                  first->twiddleCos, first->twiddleSin, s,
+                                  n / plan->factors[0]);
+      EXPECT_TRUE(SameBits(want, got));
+      ReleaseFftPlan(plan);
+    }
+  }
+  FftPlan* prime = AcquireFftPlan(53);
+  ASSERT_NE(prime, nullptr);
+  std::vector<double> re(53), im(53);
+  EXPECT_EQ(ExecuteComplexFftSubTransforms(prime, re.data(), im.data(),
+                                           re.data(), im.data(), 1, 1, 53),
+            -1);
+  ReleaseFftPlan(prime);
+}
+
 TEST(RaderScratch, OwnBlocksAndTheScratchGiveTheSameBits) {
   // 10007 and 65537: one Rader factor; 2491 = 47 53 and 53 53 = 2809: a
   // Rader twiddle pass; 3 10007: a Rader first pass over three columns.

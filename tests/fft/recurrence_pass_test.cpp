@@ -1,0 +1,158 @@
+// The twiddle passes that compute their stage twiddles against the scalar
+// table passes, bit for bit: the passes alone with the tables the plan build
+// fills, over radices, column counts (short and long walks of the
+// recurrence) and strides, the cases they leave to the table pass, and
+// whole transforms whose big stages take them, with the first stage's
+// sub-transforms grouped by eight, against the scalar passes in the plain
+// depth-first order.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fft/complex_fft.h"
+#include "fft/passes.h"
+#include "fft/plan.h"
+#include "tests/fft/codelet_reference.h"
+#include "tests/fft/held_plan.h"
+#include "tests/fft/lane_levels.h"
+
+namespace qen {
+namespace {
+
+using codelet_test::UnitRandom;
+using fft_test::HeldPlan;
+using fft_test::LevelName;
+using fft_test::SameBits;
+using fft_test::VectorLevels;
+
+const std::int32_t kRecurrenceRadices[] = {32};
+
+TEST(RecurrencePassTest, ExistsForTheWideLevelOnly) {
+  for (std::int32_t r : kRecurrenceRadices) {
+    EXPECT_EQ(SelectComplexRecurrenceTwiddlePass(r, FftCpuLevel::Scalar),
+              nullptr);
+    EXPECT_EQ(SelectComplexRecurrenceTwiddlePass(r, FftCpuLevel::Sse2),
+              nullptr);
+    EXPECT_NE(SelectComplexRecurrenceTwiddlePass(r, FftCpuLevel::Avx2),
+              nullptr);
+  }
+  for (std::int32_t r : {2, 3, 4, 5, 7, 8, 10, 16, 31}) {
+    EXPECT_EQ(SelectComplexRecurrenceTwiddlePass(r, FftCpuLevel::Avx2),
+              nullptr);
+  }
+}
+
+// The stage twiddles of radix r over m columns as the plan build fills them.
+struct StageTables {
+  std::vector<double> cos, sin;
+  StageTables(std::int32_t r, std::int32_t m)
+      : cos(static_cast<std::size_t>(m - 1) * (r - 1)),
+        sin(static_cast<std::size_t>(m - 1) * (r - 1)) {
+    FillStageTwiddles(cos.data(), sin.data(),
+                      static_cast<std::int64_t>(r) * m, r, m,
+                      FftCpuLevel::Scalar);
+  }
+};
+
+TEST(RecurrencePassTest, MatchesTheScalarTablePassBits) {
+  UnitRandom random(41);
+  for (FftCpuLevel level : VectorLevels()) {
+    for (std::int32_t r : kRecurrenceRadices) {
+      const ComplexRecurrenceTwiddlePass fast =
+          SelectComplexRecurrenceTwiddlePass(r, level);
+      if (fast == nullptr) continue;
+      // Short and long walks, and one past a lane-table stage's columns.
+      for (std::int32_t m : {4, 8, 12, 36, 100, 8196, 16384}) {
+        if (static_cast<std::int64_t>(r) * m > 300000) continue;
+        const StageTables tables(r, m);
+        // Interleaved, adjacent values and strides 3 and 4; every double of
+        // the array has a value, so that stray writes would show.
+        for (std::int32_t stride : {2, 3, 4}) {
+          const std::vector<double> start =
+              random.Vector(r * m * stride + 1);
+          std::vector<double> want = start;
+          std::vector<double> got = start;
+          ComplexTwiddlePassTable[r](want.data(), want.data() + 1,
+                                     tables.cos.data(), tables.sin.data(),
+                                     stride, m);
+          EXPECT_TRUE(fast(got.data(), got.data() + 1, stride, m));
+          EXPECT_TRUE(SameBits(want, got)) << LevelName(level) << " radix "
+                                           << r << " m " << m << " stride "
+                                           << stride;
+        }
+      }
+    }
+  }
+}
+
+TEST(RecurrencePassTest, LeavesOtherShapesToTheTablePass) {
+  UnitRandom random(43);
+  if (!FftCpuLevelAvailable(FftCpuLevel::Avx2)) GTEST_SKIP();
+  const ComplexRecurrenceTwiddlePass fast =
+      SelectComplexRecurrenceTwiddlePass(32, FftCpuLevel::Avx2);
+  ASSERT_NE(fast, nullptr);
+  // Split arrays, stride 1 and 2.
+  for (std::int32_t stride : {1, 2}) {
+    std::vector<double> re = random.Vector(32 * 8 * stride);
+    std::vector<double> im = random.Vector(32 * 8 * stride);
+    const std::vector<double> re0 = re, im0 = im;
+    EXPECT_FALSE(fast(re.data(), im.data(), stride, 8));
+    EXPECT_TRUE(SameBits(re, re0) && SameBits(im, im0));
+  }
+  // Column counts that are not whole blocks of four.
+  for (std::int32_t m : {1, 2, 3, 6, 9}) {
+    std::vector<double> data = random.Vector(32 * m * 2);
+    const std::vector<double> data0 = data;
+    EXPECT_FALSE(fast(data.data(), data.data() + 1, 2, m));
+    EXPECT_TRUE(SameBits(data, data0));
+  }
+}
+
+// A copy of a cached plan whose codelet stages use the scalar passes; it
+// shares the cached plan's tables and is never released.
+FftPlan ScalarCopy(const FftPlan& plan) {
+  FftPlan copy = plan;
+  AssignPassEntries(&copy, FftCpuLevel::Scalar);
+  return copy;
+}
+
+TEST(RecurrencePassTest, TransformsMatchScalarBits) {
+  // Radix-32 stages of more than 8192 columns, in optimised builds (the
+  // sanitizer build would take most of a minute): 2^20 (the first stage,
+  // 32768 columns) and 2^21 (the second, after a factor 2).  10^6 keeps the
+  // table passes.  2^18, 2^19, 10^6 and 17 * 2^15 group the first stage's
+  // sub-transforms eight at a time (10: eight and two; 17: eight, eight and
+  // one alone).
+  std::vector<std::int32_t> lengths;
+#ifdef __OPTIMIZE__
+  for (std::int32_t n :
+       {1000000, 1 << 18, 1 << 19, 17 << 15, 1 << 20, 1 << 21}) {
+    lengths.push_back(n);
+  }
+#endif
+  UnitRandom random(47);
+  for (std::int32_t n : lengths) {
+    HeldPlan held(n);
+    ASSERT_NE(held.get(), nullptr) << n;
+    const FftPlan scalar = ScalarCopy(*held.get());
+    for (std::int32_t stride : {2, 3}) {
+      const std::vector<double> input = random.Vector(n * stride + 1);
+      std::vector<double> want(static_cast<std::size_t>(n) * stride + 1, 0.5);
+      std::vector<double> got = want;
+      ASSERT_EQ(ExecuteComplexFft(&scalar, input.data(), input.data() + 1,
+                                  want.data(), want.data() + 1, stride, stride,
+                                  n),
+                0);
+      ASSERT_EQ(ExecuteComplexFft(held.get(), input.data(), input.data() + 1,
+                                  got.data(), got.data() + 1, stride, stride,
+                                  n),
+                0);
+      EXPECT_TRUE(SameBits(want, got)) << "n " << n << " stride " << stride;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qen
