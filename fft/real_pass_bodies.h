@@ -416,10 +416,30 @@ QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
   alignas(32) double bufJ[R * C];
   alignas(32) double bufM[R * C];
   std::ptrdiff_t j0 = 1;
+  // The twiddles of a chunk, in either layout: C consecutive values
+  // of each table.
+  const double* chunkCos = laneCos != nullptr ? laneCos : twiddleCos;
+  const double* chunkSin = laneCos != nullptr ? laneSin : twiddleSin;
+  constexpr int kTwiddleLines = (C * (R - 1) + 7) / 8;
   for (; j0 + C - 1 <= pairs; j0 += C) {
     double* columnJ = data + j0;
     double* columnM = data + (m - j0);
+    // The next chunk's rows (many streams, two of them per row, half of
+    // them downwards: more than the hardware prefetchers follow) and
+    // twiddles are asked for while this chunk is copied out.
+    const bool next = j0 + 2 * C - 1 <= pairs;
+    const std::ptrdiff_t nextTwiddles = (j0 + C - 1) * (R - 1);
     for (int k = 0; k < R; ++k) {
+      if (next) {
+        for (int i = 0; i < C; i += 8) {
+          __builtin_prefetch(columnJ + C + k * d + i, 1, 3);
+          __builtin_prefetch(columnM - C - i + k * d, 1, 3);
+        }
+        for (int l = k; l < kTwiddleLines; l += R) {
+          __builtin_prefetch(chunkCos + nextTwiddles + 8 * l, 0, 3);
+          __builtin_prefetch(chunkSin + nextTwiddles + 8 * l, 0, 3);
+        }
+      }
       for (int i = 0; i < C; i += W) {
         Store<V, true>(bufJ + k * C + i, 1,
                        Load<V, true>(columnJ + k * d + i, 1));
@@ -747,7 +767,19 @@ QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedColumnsBody(
   std::ptrdiff_t rows[W];
   std::ptrdiff_t u = 0;
   for (; u + C <= count; u += C) {
+    // The next chunk's sample rows and blocks (scattered) are asked for
+    // while this chunk is copied out.
+    const bool next = u + 2 * C <= count;
     for (int j = 0; j < R; ++j) {
+      if (next) {
+        for (int i = 0; i < C; i += 8) {
+          __builtin_prefetch(in + u + C + i + j * step, 0, 3);
+        }
+        for (int c = j; c < C; c += R) {
+          double* b = out + block(u + C + c);
+          for (int k = 0; k < R; k += 8) __builtin_prefetch(b + k, 1, 3);
+        }
+      }
       for (int i = 0; i < C; i += W) {
         real_lanes::Store<V, true>(
             buffer + j * C + i, 1,
