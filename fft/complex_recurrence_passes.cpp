@@ -8,8 +8,9 @@
 // loads.  Every twiddle, product and butterfly is thus the one of the table
 // pass, with the same bits.
 //
-// Four lanes (AVX2) over interleaved data, radix 32 (31 twiddle rows per
-// column); the table pass runs where the columns or the layout do not suit.
+// Four lanes (AVX2) over interleaved or split data, radix 32 (31 twiddle
+// rows per column); the table pass runs where the columns are not whole
+// blocks of four.
 #include <cstddef>
 #include <cstdint>
 
@@ -60,15 +61,15 @@ struct RowGroups {
 // recurrences (column 0, in the block from j0 = 0 (kFirst), has none and
 // keeps its values; column 1 takes the values the groups start with), the
 // products, then the body of radix R across the rows.
-template <int R, bool kFirst>
-QEN_RECURRENCE_INLINE void RecurrenceBlock(double* re, std::ptrdiff_t s,
-                                           std::ptrdiff_t d,
+template <int R, Layout L, bool kFirst>
+QEN_RECURRENCE_INLINE void RecurrenceBlock(double* re, double* im,
+                                           std::ptrdiff_t s, std::ptrdiff_t d,
                                            std::ptrdiff_t j0,
                                            RowGroups<R>* rows) {
-  constexpr Layout L = Layout::Pairs;
   double* r = re + j0 * s;
+  double* i = im + j0 * s;
   Lane4 xr[R], xi[R];
-  LoadColumns<Lane4, L>(r, r + 1, s, &xr[0], &xi[0]);
+  LoadColumns<Lane4, L>(r, i, s, &xr[0], &xi[0]);
   // Unrolled, so that the groups' states stay in registers or fixed stack
   // slots and their recurrences overlap (a rolled loop indexes them and
   // runs the steps of one group after another).
@@ -98,12 +99,12 @@ QEN_RECURRENCE_INLINE void RecurrenceBlock(double* re, std::ptrdiff_t s,
     }
     Transpose(tc);
     Transpose(ts);
-    for (int i = RowGroups<R>::Skip(g); i < 4; ++i) {
-      const int k = RowGroups<R>::First(g) + i + 1;
+    for (int v = RowGroups<R>::Skip(g); v < 4; ++v) {
+      const int k = RowGroups<R>::First(g) + v + 1;
       Lane4 ar, ai;
-      LoadColumns<Lane4, L>(r + k * d, r + k * d + 1, s, &ar, &ai);
-      xr[k] = tc[i] * ar - ts[i] * ai;
-      xi[k] = ts[i] * ar + tc[i] * ai;
+      LoadColumns<Lane4, L>(r + k * d, i + k * d, s, &ar, &ai);
+      xr[k] = tc[v] * ar - ts[v] * ai;
+      xi[k] = ts[v] * ar + tc[v] * ai;
       if constexpr (kFirst) {
         xr[k] = KeepLane0(ar, xr[k]);
         xi[k] = KeepLane0(ai, xi[k]);
@@ -113,12 +114,13 @@ QEN_RECURRENCE_INLINE void RecurrenceBlock(double* re, std::ptrdiff_t s,
   Lane4 yr[R], yi[R];
   codelet_body::Dft<R>(xr, xi, yr, yi);
   for (int k = 0; k < R; ++k) {
-    StoreColumns<Lane4, L>(r + k * d, r + k * d + 1, s, yr[k], yi[k]);
+    StoreColumns<Lane4, L>(r + k * d, i + k * d, s, yr[k], yi[k]);
   }
 }
 
-template <int R>
-QEN_RECURRENCE_INLINE void RecurrenceColumns(double* re, std::ptrdiff_t s,
+template <int R, Layout L>
+QEN_RECURRENCE_INLINE void RecurrenceColumns(double* re, double* im,
+                                             std::ptrdiff_t s,
                                              std::ptrdiff_t m) {
   RowGroups<R> rows;
   const double step = stage_twiddles::AngleStep(static_cast<std::int64_t>(R) * m);
@@ -134,21 +136,27 @@ QEN_RECURRENCE_INLINE void RecurrenceColumns(double* re, std::ptrdiff_t s,
     rows.s[g] = rows.beta[g];
   }
   const std::ptrdiff_t d = s * m;
-  RecurrenceBlock<R, true>(re, s, d, 0, &rows);
+  RecurrenceBlock<R, L, true>(re, im, s, d, 0, &rows);
   for (std::ptrdiff_t j0 = 4; j0 < m; j0 += 4) {
-    RecurrenceBlock<R, false>(re, s, d, j0, &rows);
+    RecurrenceBlock<R, L, false>(re, im, s, d, j0, &rows);
   }
 }
 
 template <int R>
 QEN_AVX2 bool RecurrenceTwiddlePass(double* re, double* im,
                                     std::int32_t stride, std::int32_t m) {
-  if (im != re + 1 || stride < 2 || m < 4 || m % 4 != 0) return false;
-  if (stride == 2) {
-    // Adjacent complex values: the stride a constant in the inlined body.
-    RecurrenceColumns<R>(re, 2, m);
+  if (stride < 1 || m < 4 || m % 4 != 0) return false;
+  // The strides of adjacent values a constant in the inlined body.
+  if (im == re + 1 && stride >= 2) {
+    if (stride == 2) {
+      RecurrenceColumns<R, Layout::Pairs>(re, im, 2, m);
+    } else {
+      RecurrenceColumns<R, Layout::Pairs>(re, im, stride, m);
+    }
+  } else if (stride == 1) {
+    RecurrenceColumns<R, Layout::Split>(re, im, 1, m);
   } else {
-    RecurrenceColumns<R>(re, stride, m);
+    RecurrenceColumns<R, Layout::Split>(re, im, stride, m);
   }
   return true;
 }

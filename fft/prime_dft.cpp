@@ -157,16 +157,13 @@ bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets) {
     *out &= ~(kLine - 1);
     return true;
   };
-  // The scratch holds the work of a pass that runs one column at a time
-  // (6 p doubles, PrimeWork).
-  constexpr std::int64_t perValue = 6;
   std::int64_t ints = 0, doubles = 0, scratch = 0, at = 0;
   if (p < 2 || !CheckedMultiply(p, sizeof(std::int32_t), &ints) ||
       !roundUp(ints, &ints) ||
       !CheckedMultiply(p - 1, sizeof(double), &doubles) ||
       !roundUp(doubles, &doubles) ||
-      !CheckedMultiply(perValue * static_cast<std::int64_t>(sizeof(double)),
-                       p, &scratch)) {
+      !CheckedMultiply(4 * static_cast<std::int64_t>(sizeof(double)), p,
+                       &scratch)) {
     return false;
   }
   offsets->inversePowers = 0;
@@ -177,7 +174,7 @@ bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets) {
   offsets->kernelIm = at;
   if (!CheckedAdd(at, doubles, &at)) return false;
   offsets->scratch = at;
-  offsets->scratchDoubles = perValue * p;
+  offsets->scratchDoubles = 4 * static_cast<std::int64_t>(p);
   if (!CheckedAdd(at, scratch, &at)) return false;
   offsets->bytes = at;
   return true;
@@ -427,16 +424,26 @@ __attribute__((target("avx2"))) void RaderProductsAvx2(
 }
 
 // Element k-1 of the gathered sequence (aRe, aIm; as apart) from input
-// g^-k (k = 1 .. p-1).  Every input but x0 is read before any output but
-// X0 is written, so the DFT may run in place.
+// g^-k (k = 1 .. p-1), and its sum with x0 (bin 0) into out[0].  Every
+// input but x0 is read before any output but X0 is written, so the DFT may
+// run in place.
 void GatherRader(std::int32_t p, const double* in_re, const double* in_im,
-                 std::ptrdiff_t is, const std::int32_t* inversePowers,
-                 double* aRe, double* aIm, std::ptrdiff_t as) {
+                 double* out_re, double* out_im, std::ptrdiff_t is,
+                 const std::int32_t* inversePowers, double* aRe, double* aIm,
+                 std::ptrdiff_t as) {
+  double sumRe = in_re[0];
+  double sumIm = in_im[0];
   for (std::int32_t k = 1; k < p; ++k) {
     const std::ptrdiff_t u = inversePowers[k] * is;
-    aRe[(k - 1) * as] = in_re[u];
-    aIm[(k - 1) * as] = in_im[u];
+    const double a = in_re[u];
+    const double b = in_im[u];
+    aRe[(k - 1) * as] = a;
+    aIm[(k - 1) * as] = b;
+    sumRe += a;
+    sumIm += b;
   }
+  out_re[0] = sumRe;
+  out_im[0] = sumIm;
 }
 
 // ---- Rader sub-plans that end with a twiddle pass of radix 2 ------------
@@ -450,9 +457,7 @@ void GatherRader(std::int32_t p, const double* in_re, const double* in_im,
 // the cache once instead of twice.  Column j of the pass is rows j and j+m,
 // row j+m times the stage twiddle of column j (none for column 0), then the
 // body of radix 2, with the operations of the scalar pass (TwiddleColumns in
-// complex_lane_pass_bodies.h).  The sum of the gathered sequence, bin 0,
-// runs along the two loops in its order: elements 0 .. m-1 in the first,
-// m .. N-1 in the second.
+// complex_lane_pass_bodies.h).
 
 #define QEN_RADER_INLINE inline __attribute__((always_inline))
 
@@ -547,8 +552,7 @@ QEN_RADER_INLINE V LoadRunTable(const double* t) {
 }
 
 // What the two fused loops work on: m, the pass's data (element e at
-// re[e s], im[e s]), its twiddles, and the gathered sequence whose sum
-// they continue.
+// re[e s], im[e s]) and its twiddles.
 struct RadixTwoStep {
   std::int32_t m;
   double* re;
@@ -556,10 +560,6 @@ struct RadixTwoStep {
   std::ptrdiff_t s;
   const double* twCos;
   const double* twSin;
-  const double* aRe;
-  const double* aIm;
-  std::ptrdiff_t as;
-  double sumRe, sumIm;
 };
 
 // Where the scatter writes: bin t of the DFT at out_re[t os], and x0.
@@ -572,17 +572,13 @@ struct RaderScatterTo {
 };
 
 // Columns j0 .. j1-1 of the pass, one at a time, each row then times the
-// conjugate kernel (first) or scattered with + x0 (second, to `to`); the
-// sum takes element j (first) or m + j (second) of the gathered sequence.
+// conjugate kernel (first) or scattered with + x0 (second, to `to`).
 template <bool kScatter>
-void RadixTwoColumns(RadixTwoStep* st, std::int32_t j0, std::int32_t j1,
-                     const double* kRe, const double* kIm,
+void RadixTwoColumns(const RadixTwoStep* st, std::int32_t j0,
+                     std::int32_t j1, const double* kRe, const double* kIm,
                      const RaderScatterTo* to) {
   const std::int32_t m = st->m;
   const std::ptrdiff_t s = st->s;
-  const std::ptrdiff_t sumAt = kScatter ? m : 0;
-  double sumRe = st->sumRe;
-  double sumIm = st->sumIm;
   for (std::int32_t j = j0; j < j1; ++j) {
     double* r0 = st->re + j * s;
     double* i0 = st->im + j * s;
@@ -608,11 +604,7 @@ void RadixTwoColumns(RadixTwoStep* st, std::int32_t j0, std::int32_t j1,
       *r1 = y1r;
       *i1 = y1i;
     }
-    sumRe += st->aRe[(sumAt + j) * st->as];
-    sumIm += st->aIm[(sumAt + j) * st->as];
   }
-  st->sumRe = sumRe;
-  st->sumIm = sumIm;
 }
 
 // RadixTwoColumns over all columns with W = 2 or 4 of them at a time in
@@ -620,15 +612,12 @@ void RadixTwoColumns(RadixTwoStep* st, std::int32_t j0, std::int32_t j1,
 // others one at a time; every lane performs the operations of the scalar
 // form.
 template <bool kScatter, typename V, bool kPairs>
-QEN_RADER_INLINE void RadixTwoRuns(RadixTwoStep* st, const double* kRe,
+QEN_RADER_INLINE void RadixTwoRuns(const RadixTwoStep* st, const double* kRe,
                                    const double* kIm,
                                    const RaderScatterTo* to) {
   constexpr int W = kRunLanes<V>;
   const std::int32_t m = st->m;
   RadixTwoColumns<kScatter>(st, 0, 1, kRe, kIm, to);
-  const std::ptrdiff_t sumAt = kScatter ? m : 0;
-  double sumRe = st->sumRe;
-  double sumIm = st->sumIm;
   std::int32_t j = 1;
   for (; j + W <= m; j += W) {
     V ar, ai, br, bi;
@@ -660,18 +649,12 @@ QEN_RADER_INLINE void RadixTwoRuns(RadixTwoStep* st, const double* kRe,
       StoreRun<V, kPairs>(st->re, st->im, j, y0r, y0i);
       StoreRun<V, kPairs>(st->re, st->im, j + m, y1r, y1i);
     }
-    for (int l = 0; l < W; ++l) {
-      sumRe += st->aRe[(sumAt + j + l) * st->as];
-      sumIm += st->aIm[(sumAt + j + l) * st->as];
-    }
   }
-  st->sumRe = sumRe;
-  st->sumIm = sumIm;
   RadixTwoColumns<kScatter>(st, j, m, kRe, kIm, to);
 }
 
 template <bool kScatter, typename V>
-QEN_RADER_INLINE void RadixTwoBy(RadixTwoStep* st, const double* kRe,
+QEN_RADER_INLINE void RadixTwoBy(const RadixTwoStep* st, const double* kRe,
                                  const double* kIm, const RaderScatterTo* to) {
   if (st->im == st->re + 1 && st->s == 2) {
     RadixTwoRuns<kScatter, V, true>(st, kRe, kIm, to);
@@ -683,7 +666,7 @@ QEN_RADER_INLINE void RadixTwoBy(RadixTwoStep* st, const double* kRe,
 }
 
 // The fused pass at each level: the products (to null) or the scatter.
-void RadixTwoScalar(RadixTwoStep* st, const double* kRe, const double* kIm,
+void RadixTwoScalar(const RadixTwoStep* st, const double* kRe, const double* kIm,
                     const RaderScatterTo* to) {
   if (to == nullptr) {
     RadixTwoColumns<false>(st, 0, st->m, kRe, kIm, to);
@@ -692,7 +675,7 @@ void RadixTwoScalar(RadixTwoStep* st, const double* kRe, const double* kIm,
   }
 }
 
-void RadixTwoSse2(RadixTwoStep* st, const double* kRe, const double* kIm,
+void RadixTwoSse2(const RadixTwoStep* st, const double* kRe, const double* kIm,
                   const RaderScatterTo* to) {
   if (to == nullptr) {
     RadixTwoBy<false, lane_pass::Lane2>(st, kRe, kIm, to);
@@ -701,7 +684,7 @@ void RadixTwoSse2(RadixTwoStep* st, const double* kRe, const double* kIm,
   }
 }
 
-__attribute__((target("avx2"))) void RadixTwoAvx2(RadixTwoStep* st,
+__attribute__((target("avx2"))) void RadixTwoAvx2(const RadixTwoStep* st,
                                                   const double* kRe,
                                                   const double* kIm,
                                                   const RaderScatterTo* to) {
@@ -721,20 +704,18 @@ bool EndsWithRadixTwo(const FftPlan* sub) {
          sub->kinds[0] == FftFactorKind::CodeletRadix;
 }
 
-// RaderComplexDftOn (with bRe) for a sub-plan that EndsWithRadixTwo.
+// RaderComplexDftOn for a sub-plan that EndsWithRadixTwo.
 StatusCode RaderComplexDftTwo(std::int32_t p, const double* in_re,
                               const double* in_im, double* out_re,
                               double* out_im, const FftFactorData* factor,
                               std::int32_t in_stride, std::int32_t out_stride,
-                              double* aRe, double* aIm, double* bRe,
-                              double* bIm, std::int32_t step) {
+                              double* aRe, double* aIm, std::int32_t step) {
   const std::ptrdiff_t os = out_stride;
-  const std::ptrdiff_t as = step;
   const std::int32_t N = p - 1;
   const double x0re = in_re[0];
   const double x0im = in_im[0];
-  GatherRader(p, in_re, in_im, in_stride, factor->raderInversePowers, aRe,
-              aIm, as);
+  GatherRader(p, in_re, in_im, out_re, out_im, in_stride,
+              factor->raderInversePowers, aRe, aIm, step);
   const FftPlan* sub = factor->raderPlan;
   const FftFactorData* two = sub->factorData[0];
   const FftCpuLevel level = PrimePassLevel();
@@ -745,61 +726,35 @@ StatusCode RaderComplexDftTwo(std::int32_t p, const double* in_re,
                                      step, out_stride, N) != kSuccess) {
     return kNoMemory;
   }
-  RadixTwoStep st{N / 2, out_re + os, out_im + os, os, two->twiddleCos,
-                  two->twiddleSin, aRe, aIm, as, x0re, x0im};
-  fused(&st, factor->raderKernelRe, factor->raderKernelIm, nullptr);
-  if (ExecuteComplexFftSubTransforms(sub, out_re + os, out_im + os, bRe, bIm,
+  const RadixTwoStep y{N / 2, out_re + os, out_im + os, os, two->twiddleCos,
+                       two->twiddleSin};
+  fused(&y, factor->raderKernelRe, factor->raderKernelIm, nullptr);
+  if (ExecuteComplexFftSubTransforms(sub, out_re + os, out_im + os, aRe, aIm,
                                      out_stride, step, N) != kSuccess) {
     return kNoMemory;
   }
-  st.re = bRe;
-  st.im = bIm;
-  st.s = as;
+  const RadixTwoStep c{N / 2, aRe, aIm, step, two->twiddleCos,
+                       two->twiddleSin};
   const RaderScatterTo to{out_re, out_im, os, factor->raderPowers, x0re, x0im};
-  fused(&st, nullptr, nullptr, &to);
-  out_re[0] = st.sumRe;
-  out_im[0] = st.sumIm;
+  fused(&c, nullptr, nullptr, &to);
   return kSuccess;
 }
 
-// RaderComplexDft with the gathered sequence at aRe[e step] + i aIm[e
-// step], e = 0 .. p-2.  The second transform writes the convolution back
-// there when bRe is null, else to bRe[e step] + i bIm[e step]: the gathered
-// sequence then stays, and bin 0, its sum, is formed in the last loop, whose
-// independent stores hide the latency of the sum's serial additions.  The
-// pointwise products run in vectors at the prime passes' level.
+// RaderComplexDft with the gathered sequence, and later the convolution,
+// at aRe[e step] + i aIm[e step], e = 0 .. p-2; the pointwise products in
+// vectors at the prime passes' level.
 StatusCode RaderComplexDftOn(std::int32_t p, const double* in_re,
                              const double* in_im, double* out_re,
                              double* out_im, const FftFactorData* factor,
                              std::int32_t in_stride, std::int32_t out_stride,
-                             double* aRe, double* aIm, double* bRe,
-                             double* bIm, std::int32_t step) {
-  const std::ptrdiff_t is = in_stride;
+                             double* aRe, double* aIm, std::int32_t step) {
   const std::ptrdiff_t os = out_stride;
   const std::ptrdiff_t as = step;
   const std::int32_t N = p - 1;
   const double x0re = in_re[0];
   const double x0im = in_im[0];
-  double sumRe = x0re;
-  double sumIm = x0im;
-  const std::int32_t* inversePowers = factor->raderInversePowers;
-  // Gather in the order g^-q; every input but x0 is read before any output
-  // but X0 is written, so the DFT may run in place.
-  if (bRe != nullptr) {
-    GatherRader(p, in_re, in_im, is, inversePowers, aRe, aIm, as);
-  } else {
-    for (std::int32_t k = 1; k < p; ++k) {
-      const std::ptrdiff_t u = inversePowers[k] * is;
-      const double a = in_re[u];
-      const double b = in_im[u];
-      aRe[(k - 1) * as] = a;
-      aIm[(k - 1) * as] = b;
-      sumRe += a;
-      sumIm += b;
-    }
-    out_re[0] = sumRe;
-    out_im[0] = sumIm;
-  }
+  GatherRader(p, in_re, in_im, out_re, out_im, in_stride,
+              factor->raderInversePowers, aRe, aIm, as);
   const FftPlan* sub = factor->raderPlan;
   StatusCode status = ExecuteComplexFft(sub, aRe, aIm, out_re + os,
                                         out_im + os, step, out_stride, N);
@@ -810,52 +765,35 @@ StatusCode RaderComplexDftOn(std::int32_t p, const double* in_re,
                                                      : &RaderProducts;
   products(N, out_re + os, out_im + os, os, factor->raderKernelRe,
            factor->raderKernelIm);
-  double* cRe = bRe != nullptr ? bRe : aRe;
-  double* cIm = bRe != nullptr ? bIm : aIm;
-  status = ExecuteComplexFft(sub, out_re + os, out_im + os, cRe, cIm,
+  status = ExecuteComplexFft(sub, out_re + os, out_im + os, aRe, aIm,
                              out_stride, step, N);
   if (status != kSuccess) return kNoMemory;
   const std::int32_t* powers = factor->raderPowers;
-  if (bRe != nullptr) {
-    for (std::int32_t k = 1; k < p; ++k) {
-      const std::ptrdiff_t t = powers[k] * os;
-      const std::ptrdiff_t e = (k - 1) * as;
-      out_re[t] = cRe[e] + x0re;
-      out_im[t] = x0im - cIm[e];
-      sumRe += aRe[e];
-      sumIm += aIm[e];
-    }
-    out_re[0] = sumRe;
-    out_im[0] = sumIm;
-  } else {
-    for (std::int32_t k = 1; k < p; ++k) {
-      const std::ptrdiff_t t = powers[k] * os;
-      const std::ptrdiff_t e = (k - 1) * as;
-      out_re[t] = cRe[e] + x0re;
-      out_im[t] = x0im - cIm[e];
-    }
+  for (std::int32_t k = 1; k < p; ++k) {
+    const std::ptrdiff_t t = powers[k] * os;
+    out_re[t] = aRe[(k - 1) * as] + x0re;
+    out_im[t] = x0im - aIm[(k - 1) * as];
   }
   return kSuccess;
 }
 
-// RaderComplexDft with a work block of 4 p doubles: the gathered sequence
-// and the convolution apart (see RaderComplexDftOn), as interleaved pairs
-// where they can be addressed, so each value the gather reads at random
-// and each the scatter writes meets one cache line, not two.
+// RaderComplexDft with a work block of 2 p doubles (workA and workB of it
+// one after the other): the sequence goes in as interleaved pairs where
+// they can be addressed, so each value the gather reads at random and each
+// the scatter writes meets one cache line, not two.
 StatusCode RaderComplexDftBlock(std::int32_t p, const double* in_re,
                                 const double* in_im, double* out_re,
                                 double* out_im, const FftFactorData* factor,
                                 std::int32_t in_stride,
                                 std::int32_t out_stride, double* work) {
-  const std::ptrdiff_t n = p - 1;
   const auto run = EndsWithRadixTwo(factor->raderPlan) ? &RaderComplexDftTwo
                                                        : &RaderComplexDftOn;
   if (InterleavedPairsFit(p - 1)) {
     return run(p, in_re, in_im, out_re, out_im, factor, in_stride,
-               out_stride, work, work + 1, work + 2 * n, work + 2 * n + 1, 2);
+               out_stride, work, work + 1, 2);
   }
   return run(p, in_re, in_im, out_re, out_im, factor, in_stride, out_stride,
-             work, work + n, work + 2 * n, work + 3 * n, 1);
+             work, work + p, 1);
 }
 
 }  // namespace
@@ -866,7 +804,7 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
                            std::int32_t out_stride, double* workA,
                            double* workB) {
   return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
-                           out_stride, workA, workB, nullptr, nullptr, 1);
+                           out_stride, workA, workB, 1);
 }
 
 namespace {
@@ -1183,12 +1121,11 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 // The work of a prime pass over `columns` columns with the blocks of
 // `level`: Rader blocks (raderBlocks) of W columns take 4 (p-1) W doubles
 // (RaderLaneColumns; RaderColumns needs 2 (p-1) (W+1)), and 2 p W more in a
-// twiddle pass (twiddle = true); single columns 4p (the work of
-// RaderComplexDftBlock, or the two work arrays of the direct DFT), and 2p
-// more in a twiddle pass (the twiddled column).
+// twiddle pass (twiddle = true); single columns 2p (the two work arrays of
+// the DFT), and 2p more in a twiddle pass (the twiddled column).
 std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
                        std::int32_t columns, FftCpuLevel level) {
-  const std::int64_t single = (twiddle ? 6 : 4) * static_cast<std::int64_t>(p);
+  const std::int64_t single = (twiddle ? 4 : 2) * static_cast<std::int64_t>(p);
   if (!raderBlocks || level == FftCpuLevel::Scalar || columns < 2) {
     return single;
   }
@@ -1360,7 +1297,7 @@ StatusCode PrimeDft(std::int32_t p, const double* in_re, const double* in_im,
                     std::int32_t in_stride, std::int32_t out_stride,
                     double* workA, double* workB) {
   if constexpr (kRader) {
-    // workA starts 4 p doubles of work in every caller.
+    // workB follows the p doubles of workA in every caller.
     return RaderComplexDftBlock(p, in_re, in_im, out_re, out_im, factor,
                                 in_stride, out_stride, workA);
   } else {
@@ -1424,8 +1361,8 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
   double* block = work.get();
   double* workA = block;
   double* workB = block + p;
-  double* bufRe = block + 4 * static_cast<std::ptrdiff_t>(p);
-  double* bufIm = block + 5 * static_cast<std::ptrdiff_t>(p);
+  double* bufRe = block + 2 * static_cast<std::ptrdiff_t>(p);
+  double* bufIm = block + 3 * static_cast<std::ptrdiff_t>(p);
   const std::ptrdiff_t s = stride;
   const std::ptrdiff_t d = s * m;  // distance between rows
   const std::int32_t rowStride = static_cast<std::int32_t>(d);

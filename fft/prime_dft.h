@@ -35,8 +35,8 @@ StatusCode RaderKernel(const FftPlan* raderPlan,
 // Byte offsets of a Rader factor's tables in its one block (raderBlock),
 // each on a cache line: raderInversePowers and raderPowers (p values
 // each), raderKernelRe and raderKernelIm (p-1 each), then raderScratch of
-// scratchDoubles doubles (the kernel transform's temporary of 2(p-1)
-// while the plan is built, then the work of a pass at the factor: 6p).
+// scratchDoubles = 4p doubles (the kernel transform's temporary of 2(p-1)
+// while the plan is built, then the work of a pass at the factor).
 struct RaderBlockOffsets {
   std::int64_t inversePowers, powers, kernelRe, kernelIm, scratch,
       scratchDoubles, bytes;

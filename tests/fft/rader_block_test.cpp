@@ -52,8 +52,7 @@ TEST(RaderBlock, TablesAndScratchAreDisjointPartsOfTheBlock) {
           {data->raderKernelRe, 8 * static_cast<std::int64_t>(p - 1)},
           {data->raderKernelIm, 8 * static_cast<std::int64_t>(p - 1)},
           {data->raderScratch, 8 * data->raderScratchDoubles}};
-      EXPECT_EQ(data->raderScratchDoubles, at.scratchDoubles);
-      EXPECT_EQ(data->raderScratchDoubles, 6 * static_cast<std::int64_t>(p));
+      EXPECT_EQ(data->raderScratchDoubles, 4 * static_cast<std::int64_t>(p));
       for (int a = 0; a < 5; ++a) {
         const char* begin = static_cast<const char*>(parts[a].begin);
         EXPECT_GE(begin, base) << a;

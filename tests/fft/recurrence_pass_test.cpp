@@ -1,10 +1,10 @@
 // The twiddle passes that compute their stage twiddles against the scalar
 // table passes, bit for bit: the passes alone with the tables the plan build
 // fills, over radices, column counts (short and long walks of the
-// recurrence) and strides, the cases they leave to the table pass, and
-// whole transforms whose big stages take them, with the first stage's
-// sub-transforms grouped by eight, against the scalar passes in the plain
-// depth-first order.
+// recurrence), split and interleaved layouts and strides, the column counts
+// they leave to the table pass, and whole transforms whose big stages take
+// them, with the first stage's sub-transforms grouped by eight, against the
+// scalar passes in the plain depth-first order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,6 +56,35 @@ struct StageTables {
   }
 };
 
+// Complex arrays as a pass sees them: interleaved (im = re + 1) or split,
+// `stride` doubles between values; every double has a value, so that stray
+// writes would show.
+struct PassArrays {
+  bool interleaved;
+  std::int32_t stride;
+  std::vector<double> re, im;  // im unused when interleaved
+  PassArrays(bool interleaved_, std::int32_t stride_, std::int64_t count,
+             UnitRandom* random)
+      : interleaved(interleaved_), stride(stride_) {
+    re = random->Vector(static_cast<int>(count * stride + 1));
+    if (!interleaved) im = random->Vector(static_cast<int>(count * stride));
+  }
+  double* Re() { return re.data(); }
+  double* Im() { return interleaved ? re.data() + 1 : im.data(); }
+  bool operator==(const PassArrays& o) const {
+    return SameBits(re, o.re) && SameBits(im, o.im);
+  }
+};
+
+struct LayoutCase {
+  bool interleaved;
+  std::int32_t stride;
+};
+// Interleaved with adjacent values and strides 3 and 4, split with strides
+// 1, 2 and 3.
+const LayoutCase kLayouts[] = {{true, 2},  {true, 3},  {true, 4},
+                               {false, 1}, {false, 2}, {false, 3}};
+
 TEST(RecurrencePassTest, MatchesTheScalarTablePassBits) {
   UnitRandom random(41);
   for (FftCpuLevel level : VectorLevels()) {
@@ -67,46 +96,37 @@ TEST(RecurrencePassTest, MatchesTheScalarTablePassBits) {
       for (std::int32_t m : {4, 8, 12, 36, 100, 8196, 16384}) {
         if (static_cast<std::int64_t>(r) * m > 300000) continue;
         const StageTables tables(r, m);
-        // Interleaved, adjacent values and strides 3 and 4; every double of
-        // the array has a value, so that stray writes would show.
-        for (std::int32_t stride : {2, 3, 4}) {
-          const std::vector<double> start =
-              random.Vector(r * m * stride + 1);
-          std::vector<double> want = start;
-          std::vector<double> got = start;
-          ComplexTwiddlePassTable[r](want.data(), want.data() + 1,
-                                     tables.cos.data(), tables.sin.data(),
-                                     stride, m);
-          EXPECT_TRUE(fast(got.data(), got.data() + 1, stride, m));
-          EXPECT_TRUE(SameBits(want, got)) << LevelName(level) << " radix "
-                                           << r << " m " << m << " stride "
-                                           << stride;
+        for (const LayoutCase& layout : kLayouts) {
+          PassArrays want(layout.interleaved, layout.stride,
+                          static_cast<std::int64_t>(r) * m, &random);
+          PassArrays got = want;
+          ComplexTwiddlePassTable[r](want.Re(), want.Im(), tables.cos.data(),
+                                     tables.sin.data(), layout.stride, m);
+          EXPECT_TRUE(fast(got.Re(), got.Im(), layout.stride, m));
+          EXPECT_TRUE(want == got)
+              << LevelName(level) << " radix " << r << " m " << m
+              << (layout.interleaved ? " interleaved" : " split")
+              << " stride " << layout.stride;
         }
       }
     }
   }
 }
 
-TEST(RecurrencePassTest, LeavesOtherShapesToTheTablePass) {
+TEST(RecurrencePassTest, LeavesOtherColumnCountsToTheTablePass) {
   UnitRandom random(43);
   if (!FftCpuLevelAvailable(FftCpuLevel::Avx2)) GTEST_SKIP();
   const ComplexRecurrenceTwiddlePass fast =
       SelectComplexRecurrenceTwiddlePass(32, FftCpuLevel::Avx2);
   ASSERT_NE(fast, nullptr);
-  // Split arrays, stride 1 and 2.
-  for (std::int32_t stride : {1, 2}) {
-    std::vector<double> re = random.Vector(32 * 8 * stride);
-    std::vector<double> im = random.Vector(32 * 8 * stride);
-    const std::vector<double> re0 = re, im0 = im;
-    EXPECT_FALSE(fast(re.data(), im.data(), stride, 8));
-    EXPECT_TRUE(SameBits(re, re0) && SameBits(im, im0));
-  }
-  // Column counts that are not whole blocks of four.
+  // Column counts that are not whole blocks of four, both layouts.
   for (std::int32_t m : {1, 2, 3, 6, 9}) {
-    std::vector<double> data = random.Vector(32 * m * 2);
-    const std::vector<double> data0 = data;
-    EXPECT_FALSE(fast(data.data(), data.data() + 1, 2, m));
-    EXPECT_TRUE(SameBits(data, data0));
+    for (const LayoutCase& layout : {LayoutCase{true, 2}, LayoutCase{false, 1}}) {
+      PassArrays data(layout.interleaved, layout.stride, 32 * m, &random);
+      const PassArrays data0 = data;
+      EXPECT_FALSE(fast(data.Re(), data.Im(), layout.stride, m));
+      EXPECT_TRUE(data == data0);
+    }
   }
 }
 
@@ -137,19 +157,21 @@ TEST(RecurrencePassTest, TransformsMatchScalarBits) {
     HeldPlan held(n);
     ASSERT_NE(held.get(), nullptr) << n;
     const FftPlan scalar = ScalarCopy(*held.get());
-    for (std::int32_t stride : {2, 3}) {
-      const std::vector<double> input = random.Vector(n * stride + 1);
-      std::vector<double> want(static_cast<std::size_t>(n) * stride + 1, 0.5);
-      std::vector<double> got = want;
-      ASSERT_EQ(ExecuteComplexFft(&scalar, input.data(), input.data() + 1,
-                                  want.data(), want.data() + 1, stride, stride,
-                                  n),
+    for (const LayoutCase& layout :
+         {LayoutCase{true, 2}, LayoutCase{true, 3}, LayoutCase{false, 1}}) {
+      PassArrays input(layout.interleaved, layout.stride, n, &random);
+      PassArrays want(layout.interleaved, layout.stride, n, &random);
+      PassArrays got = want;
+      ASSERT_EQ(ExecuteComplexFft(&scalar, input.Re(), input.Im(), want.Re(),
+                                  want.Im(), layout.stride, layout.stride, n),
                 0);
-      ASSERT_EQ(ExecuteComplexFft(held.get(), input.data(), input.data() + 1,
-                                  got.data(), got.data() + 1, stride, stride,
-                                  n),
+      ASSERT_EQ(ExecuteComplexFft(held.get(), input.Re(), input.Im(),
+                                  got.Re(), got.Im(), layout.stride,
+                                  layout.stride, n),
                 0);
-      EXPECT_TRUE(SameBits(want, got)) << "n " << n << " stride " << stride;
+      EXPECT_TRUE(want == got)
+          << "n " << n << (layout.interleaved ? " interleaved" : " split")
+          << " stride " << layout.stride;
     }
   }
 }
