@@ -612,6 +612,18 @@ QEN_REAL_PASS_INLINE bool PairBlocksFrom(double* data, const double* twiddleCos,
                           laneCos, laneSin, j);
     return true;
   }
+  if constexpr (W == 4) {
+    if (middle && j == pairs) {
+      // One pair and the middle column: the same block on two lanes (its
+      // twiddles from the stage table).
+      using real_lanes::Lane2;
+      const DataRows<Lane2, kUnit, kM> rows{data + j * s, data + (m - j) * s,
+                                            s, d};
+      PairMiddleBlock<R, Lane2>(rows, twiddleCos, twiddleSin,
+                                (j - 1) * (R - 1), nullptr, nullptr, j);
+      return true;
+    }
+  }
   PairTailBlock<R, V>(data, twiddleCos, twiddleSin, s, d, m, j, pairs - j + 1,
                       middle);
   return middle;
