@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "fft/complex_fft.h"
@@ -29,6 +31,10 @@ struct Buffers {
   fftw_complex* out;
   explicit Buffers(std::int32_t n)
       : in(fftw_alloc_complex(n)), out(fftw_alloc_complex(n)) {
+    // The output is written once here, so that no library's first timed
+    // call pays the page faults of touching it (FFTW's measuring planner
+    // would have touched it already).
+    std::memset(out, 0, sizeof(fftw_complex) * static_cast<std::size_t>(n));
     Fill(n);
   }
   ~Buffers() {

@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "fft/plan.h"
@@ -33,6 +35,11 @@ struct RealBuffers {
       : in(fftw_alloc_real(n)),
         out(fftw_alloc_real(n)),
         spectrum(fftw_alloc_complex(n / 2 + 1)) {
+    // The outputs are written once here, so that no library's first timed
+    // call pays the page faults of touching them.
+    std::memset(out, 0, sizeof(double) * static_cast<std::size_t>(n));
+    std::memset(spectrum, 0,
+                sizeof(fftw_complex) * (static_cast<std::size_t>(n) / 2 + 1));
     Fill(n);
   }
   ~RealBuffers() {

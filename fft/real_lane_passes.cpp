@@ -122,6 +122,13 @@ QEN_REAL_LANE_RADIX(32)
     bool middleInLane = false;                                               \
     for (std::int32_t t = 0; t < count; ++t) {                               \
       double* sub = data + t * step;                                         \
+      /* The next sub-spectrum's lines are asked for ahead: its first */    \
+      /* block of pairs reads a line of every row at once. */               \
+      if (t + 1 < count && stride == 1) {                                    \
+        for (std::ptrdiff_t i = 0; i < R * m; i += 8) {                      \
+          __builtin_prefetch(sub + step + i, 1, 3);                          \
+        }                                                                    \
+      }                                                                      \
       middleInLane =                                                         \
           laneCos != nullptr                                                 \
               ? RealTablePairColumns##R##Avx2(sub, twCos, twSin, laneCos,    \
