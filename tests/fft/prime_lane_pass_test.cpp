@@ -307,16 +307,16 @@ TEST(PrimeLanePassTest, RaderRealFirstPassMatchesScalarBits) {
   }
 }
 
-// The Rader and direct first passes alone, over column counts and strides;
-// the convolutions of 61, 101, 241 and 401 (sub-plans 2 3 10, 10 10,
-// 3 8 10, 4 10 10) run their columns as lanes of one transform, those of 53
-// (4 13) and 97 (3 32) one column at a time, and so do those of the
-// prime 1031 above the lane limit (over fewer column counts: it runs
-// a column at a time anyway); 107 and 1031 (p-1 = 2 mod 4) end their
-// vector products in a tail.
+// The Rader and direct first passes alone, over column counts and strides.
+// The convolutions of 61, 101, 241, 401 and 601 (sub-plans 2 3 10, 10 10,
+// 3 8 10, 4 10 10, 2 3 10 10) run their columns as lanes of one transform;
+// those of 53 (4 13), 97 (3 32), 107 (2 53) and of 1031 above the lane limit
+// (2 5 103, over fewer column counts) one column at a time.  107 and 1031
+// (p-1 = 2 mod 4) end their vector products in a tail.
 TEST(PrimeLanePassTest, PrimeFirstPassesMatchScalarBits) {
   UnitRandom random(24);
-  for (std::int32_t p : {23, 47, 53, 61, 97, 101, 107, 241, 401, 1031}) {
+  for (std::int32_t p :
+       {23, 47, 53, 61, 97, 101, 107, 241, 401, 601, 1031}) {
     HeldPlan held(p);
     ASSERT_NE(held.get(), nullptr);
     const FftFactorData* factor = held.get()->factorData[0];
