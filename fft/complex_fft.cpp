@@ -266,27 +266,32 @@ StatusCode ExecuteInverseComplexFft(const FftPlan* plan, const double* in_re,
   StatusCode status = ExecuteComplexFft(plan, in_re, in_im, out_re, out_im,
                                         in_stride, out_stride, n);
   if (status < 0) return status;
+  ForwardToInverseSpectrum(out_re, out_im, out_stride, n);
+  return status;
+}
+
+void ForwardToInverseSpectrum(double* re, double* im, std::int32_t stride,
+                              std::int32_t n) {
   // The forward transform read in reverse order is the inverse: exchange
   // bins k and n-k, scaling by 1/n on the way.
   const double c = 1.0 / static_cast<double>(n);
-  const std::ptrdiff_t os = out_stride;
+  const std::ptrdiff_t os = stride;
   for (std::ptrdiff_t k = 1; k <= (n - 1) / 2; ++k) {
     const std::ptrdiff_t a = k * os;
     const std::ptrdiff_t b = (n - k) * os;
-    const double re = out_re[a];
-    const double im = out_im[a];
-    out_re[a] = out_re[b] * c;
-    out_im[a] = out_im[b] * c;
-    out_re[b] = re * c;
-    out_im[b] = im * c;
+    const double r = re[a];
+    const double i = im[a];
+    re[a] = re[b] * c;
+    im[a] = im[b] * c;
+    re[b] = r * c;
+    im[b] = i * c;
   }
-  out_re[0] *= c;
-  out_im[0] *= c;
+  re[0] *= c;
+  im[0] *= c;
   if (n % 2 == 0) {
-    out_re[(n / 2) * os] *= c;
-    out_im[(n / 2) * os] *= c;
+    re[(n / 2) * os] *= c;
+    im[(n / 2) * os] *= c;
   }
-  return status;
 }
 
 }  // namespace qen

@@ -43,4 +43,10 @@ StatusCode ExecuteInverseComplexFft(const FftPlan* plan, const double* in_re,
                                     double* out_im, std::int32_t in_stride,
                                     std::int32_t out_stride, std::int32_t n);
 
+// Turns the forward transform of x, at re[k stride] + i im[k stride], into
+// the inverse transform of x (what ExecuteInverseComplexFft adds to the
+// forward one).
+void ForwardToInverseSpectrum(double* re, double* im, std::int32_t stride,
+                              std::int32_t n);
+
 }  // namespace qen

@@ -181,7 +181,7 @@ bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets) {
 }
 
 RaderWork::RaderWork(const FftFactorData* factor, std::int64_t doubles) {
-  if (factor->raderScratch != nullptr &&
+  if (factor != nullptr && factor->raderScratch != nullptr &&
       doubles <= factor->raderScratchDoubles) {
     std::atomic_ref<std::int32_t> busy(
         const_cast<FftFactorData*>(factor)->raderScratchBusy);
@@ -805,6 +805,23 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
                            double* workB) {
   return RaderComplexDftOn(p, in_re, in_im, out_re, out_im, factor, in_stride,
                            out_stride, workA, workB, 1);
+}
+
+bool IsSingleLargeRaderPlan(const FftPlan* plan) {
+  return plan->factorCount == 1 &&
+         plan->kinds[0] == FftFactorKind::RaderPrime &&
+         plan->factors[0] > prime_lane::kLargestLaneRaderPrime;
+}
+
+// The first pass of one column that ExecuteComplexFft runs on this plan at
+// every level (PrimeFirstPass without lanes).
+StatusCode SingleRaderComplexFft(const FftPlan* plan, const double* in_re,
+                                 const double* in_im, double* out_re,
+                                 double* out_im, std::int32_t in_stride,
+                                 std::int32_t out_stride, double* work) {
+  return RaderComplexDftBlock(plan->factors[0], in_re, in_im, out_re, out_im,
+                              plan->factorData[0], in_stride, out_stride,
+                              work);
 }
 
 namespace {

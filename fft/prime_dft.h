@@ -46,8 +46,8 @@ bool RaderBlockLayout(std::int32_t p, RaderBlockOffsets* offsets);
 
 // The work block of a pass at a RaderPrime factor: the factor's scratch
 // when it holds `doubles` and no other transform on the plan has it at the
-// moment (taken and given back atomically), else a block of its own;
-// status() is -20001 when that cannot be had.
+// moment (taken and given back atomically), else a block of its own (always
+// with a null factor); status() is -20001 when that cannot be had.
 class RaderWork {
  public:
   RaderWork(const FftFactorData* factor, std::int64_t doubles);
@@ -88,6 +88,19 @@ StatusCode RaderComplexDft(std::int32_t p, const double* in_re,
                            const FftFactorData* factor, std::int32_t in_stride,
                            std::int32_t out_stride, double* workA,
                            double* workB);
+
+// A plan that is one Rader factor too large for the lane passes: its
+// transform takes 2p of the factor's 4p scratch doubles, so a caller holding
+// the scratch (RaderWork of 4p) may keep data in the other half.
+bool IsSingleLargeRaderPlan(const FftPlan* plan);
+
+// ExecuteComplexFft on such a plan (the same bits and statuses, the same
+// extent check left to the caller) with its work in the 2p doubles at
+// `work` instead of the factor's scratch.
+StatusCode SingleRaderComplexFft(const FftPlan* plan, const double* in_re,
+                                 const double* in_im, double* out_re,
+                                 double* out_im, std::int32_t in_stride,
+                                 std::int32_t out_stride, double* work);
 
 // The transform on a Rader factor's sub-plan whose factors are all radices
 // of prime_lane::LaneFft (LaneFftFits in prime_lane_dft.h) of 2 (Sse2) or 4

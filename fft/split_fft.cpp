@@ -5,6 +5,7 @@
 
 #include "fft/complex_fft.h"
 #include "fft/plan.h"
+#include "fft/prime_dft.h"
 #include "fft/real_fft.h"
 #include "frame/memory.h"
 
@@ -17,27 +18,26 @@ namespace {
 // from two arrays a power of two apart, whose elements compete for the same
 // cache sets.  Should it fail, the copy puts the caller's arrays back as
 // they were.
-using ComplexExecution = StatusCode (*)(const FftPlan*, const double*,
-                                        const double*, double*, double*,
-                                        std::int32_t, std::int32_t,
-                                        std::int32_t);
-
-StatusCode ComplexFftInPlace(double* re, double* im, std::int32_t n,
-                             ComplexExecution execute) {
-  if (n < 1) return kSamplesNotPositive;
-  if (n == 1) return kSuccess;
-  double* scratch = nullptr;
-  if (AllocateArray(&scratch, 2 * static_cast<std::int64_t>(n)) < 0) {
-    return kNoMemory;
-  }
-  FftPlan* plan = AcquireFftPlan(n);
-  if (plan == nullptr) {
-    FreeBlock(scratch);
-    return kNoMemory;
-  }
+//
+// A plan of one large Rader factor works in half of its factor's scratch
+// of 4n doubles, and the copy goes into the other half: the call then takes
+// no block of its own beside the plan (where a block of 2n doubles more,
+// freed again, can push the heap over the point where it is given back to
+// the system, and every call faults it in anew).
+StatusCode ComplexFftOnPlan(const FftPlan* plan, double* re, double* im,
+                            std::int32_t n, bool inverse) {
   // Above 2^30 values the pairs cannot be addressed, and the input is
   // copied as two halves instead.
   const bool pairs = InterleavedPairsFit(n);
+  const bool rader = pairs && IsSingleLargeRaderPlan(plan);
+  const std::int64_t twoN = 2 * static_cast<std::int64_t>(n);
+  // A scratch held by another transform on the plan: RaderWork allocates
+  // the 4n doubles instead.  It gives the scratch back on return, while the
+  // caller still holds the plan.
+  const RaderWork work(rader ? plan->factorData[0] : nullptr,
+                       rader ? 2 * twoN : twoN);
+  if (work.status() != kSuccess) return kNoMemory;
+  double* scratch = rader ? work.get() + twoN : work.get();
   const std::ptrdiff_t step = pairs ? 2 : 1;
   double* copyRe = scratch;
   double* copyIm = pairs ? scratch + 1 : scratch + n;
@@ -45,16 +45,30 @@ StatusCode ComplexFftInPlace(double* re, double* im, std::int32_t n,
     copyRe[k * step] = re[k];
     copyIm[k * step] = im[k];
   }
-  const StatusCode status = execute(plan, copyRe, copyIm, re, im,
-                                    static_cast<std::int32_t>(step), 1, n);
-  ReleaseFftPlan(plan);
+  const std::int32_t s = static_cast<std::int32_t>(step);
+  const StatusCode status =
+      rader ? SingleRaderComplexFft(plan, copyRe, copyIm, re, im, s, 1,
+                                    work.get())
+            : ExecuteComplexFft(plan, copyRe, copyIm, re, im, s, 1, n);
   if (status != kSuccess) {
     for (std::int64_t k = 0; k < n; ++k) {
       re[k] = copyRe[k * step];
       im[k] = copyIm[k * step];
     }
+    return status;
   }
-  FreeBlock(scratch);
+  if (inverse) ForwardToInverseSpectrum(re, im, 1, n);
+  return status;
+}
+
+StatusCode ComplexFftInPlace(double* re, double* im, std::int32_t n,
+                             bool inverse) {
+  if (n < 1) return kSamplesNotPositive;
+  if (n == 1) return kSuccess;
+  FftPlan* plan = AcquireFftPlan(n);
+  if (plan == nullptr) return kNoMemory;
+  const StatusCode status = ComplexFftOnPlan(plan, re, im, n, inverse);
+  ReleaseFftPlan(plan);
   return status;
 }
 
@@ -106,11 +120,11 @@ StatusCode InverseRealFftFull(double* re, double* im, std::int32_t n) {
 }
 
 StatusCode ComplexFft(double* re, double* im, std::int32_t n) {
-  return ComplexFftInPlace(re, im, n, ExecuteComplexFft);
+  return ComplexFftInPlace(re, im, n, false);
 }
 
 StatusCode InverseComplexFft(double* re, double* im, std::int32_t n) {
-  return ComplexFftInPlace(re, im, n, ExecuteInverseComplexFft);
+  return ComplexFftInPlace(re, im, n, true);
 }
 
 StatusCode AutoPowerSpectrum(double* x, std::int32_t n) {

@@ -14,6 +14,7 @@
 #include "fft/plan.h"
 #include "fft/prime_dft.h"
 #include "fft/real_fft.h"
+#include "fft/split_fft.h"
 #include "frame/memory.h"
 #include "tests/fft/rader_scratch.h"
 
@@ -206,6 +207,55 @@ TEST(RaderScratch, ATransformAtOneRaderFactorAllocatesNothing) {
   }
 }
 #endif
+
+// The split exports on a plan of one large Rader factor keep their copy of
+// the input in the factor's scratch beside the transform's work: the bits
+// of the transform on an interleaved copy, with the scratch free or taken by
+// another transform (the export then takes a block of its own, the only
+// allocation at 65537, whose nested plan has codelet radices only).  1031 is
+// the smallest such prime above the lane primes.
+TEST(RaderScratch, SplitExportsKeepTheirCopyInTheScratch) {
+  for (std::int32_t n : {1031, 10007, 65537}) {
+    SCOPED_TRACE(n);
+    FftPlan* plan = AcquireFftPlan(n);  // held: the exports find it cached
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(IsSingleLargeRaderPlan(plan));
+    const Signal x(n);
+    std::vector<double> pairs(2 * static_cast<std::size_t>(n));
+    for (std::int64_t j = 0; j < n; ++j) {
+      pairs[2 * j] = x.re[j];
+      pairs[2 * j + 1] = x.im[j];
+    }
+    std::vector<double> wantRe(n), wantIm(n), invRe(n), invIm(n);
+    ASSERT_EQ(ExecuteComplexFft(plan, pairs.data(), pairs.data() + 1,
+                                wantRe.data(), wantIm.data(), 2, 1, n),
+              0);
+    ASSERT_EQ(ExecuteInverseComplexFft(plan, pairs.data(), pairs.data() + 1,
+                                       invRe.data(), invIm.data(), 2, 1, n),
+              0);
+    for (std::int32_t busy : {0, 1}) {
+      SCOPED_TRACE(busy);
+      fft_test::MarkRaderScratch(plan, busy);
+      Signal y = x;
+      Signal z = x;
+#ifdef QEN_TEST_SEAMS
+      testing::ResetAllocationCount();
+#endif
+      ASSERT_EQ(ComplexFft(y.re.data(), y.im.data(), n), 0);
+#ifdef QEN_TEST_SEAMS
+      if (n == 65537) EXPECT_EQ(testing::AllocationCount(), busy);
+#endif
+      ASSERT_EQ(InverseComplexFft(z.re.data(), z.im.data(), n), 0);
+      EXPECT_EQ(plan->factorData[0]->raderScratchBusy, busy);
+      EXPECT_TRUE(SameBits(y.re, wantRe));
+      EXPECT_TRUE(SameBits(y.im, wantIm));
+      EXPECT_TRUE(SameBits(z.re, invRe));
+      EXPECT_TRUE(SameBits(z.im, invIm));
+    }
+    fft_test::MarkRaderScratch(plan, 0);
+    ReleaseFftPlan(plan);
+  }
+}
 
 TEST(RaderScratch, ThreadsAtOnceGetTheBitsOfOneThread) {
   constexpr std::int32_t n = 10007;

@@ -304,7 +304,7 @@ TEST(SplitExports, EveryFailedAllocationReportsNoMemory) {
        true, false},
   };
   for (const ExportCall& e : calls) {
-    for (std::int32_t n : {12, 736, 3127}) {
+    for (std::int32_t n : {12, 736, 3127, 1031}) {
       SCOPED_TRACE(::testing::Message() << e.name << " n " << n);
       const std::vector<double> a0 = RandomSamples(n, 1);
       const std::vector<double> b0 = RandomSamples(n, 2);
