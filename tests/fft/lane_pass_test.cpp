@@ -13,6 +13,7 @@
 #include "fft/passes.h"
 #include "fft/plan.h"
 #include "tests/fft/codelet_reference.h"
+#include "tests/fft/complex_pass_arrays.h"
 #include "tests/fft/held_plan.h"
 #include "tests/fft/lane_levels.h"
 
@@ -20,43 +21,15 @@ namespace qen {
 namespace {
 
 using codelet_test::UnitRandom;
+using fft_test::ComplexArrays;
 using fft_test::HeldPlan;
+using fft_test::kLayouts;
+using fft_test::LayoutCase;
 using fft_test::LevelName;
 using fft_test::SameBits;
 using fft_test::VectorLevels;
 
 const std::int32_t kLaneRadices[] = {2, 3, 4, 5, 8, 10, 16, 32};
-
-// Complex arrays as a pass sees them: split (separate re and im arrays) or
-// interleaved (im = re + 1 in one array), `stride` doubles between values.
-struct ComplexArrays {
-  bool interleaved;
-  std::int32_t stride;
-  std::vector<double> re, im;  // im unused when interleaved
-
-  ComplexArrays(bool interleaved_, std::int32_t stride_, int count,
-                UnitRandom* random)
-      : interleaved(interleaved_), stride(stride_) {
-    // Every double of the arrays gets a value, so that writes between the
-    // strided positions would show.
-    re = random->Vector(count * stride + 1);
-    if (!interleaved) im = random->Vector(count * stride);
-  }
-  double* Re() { return re.data(); }
-  double* Im() { return interleaved ? re.data() + 1 : im.data(); }
-  bool operator==(const ComplexArrays& o) const {
-    return SameBits(re, o.re) && SameBits(im, o.im);
-  }
-};
-
-// The layouts and strides of the tests: split with strides 1, 2, 3 and
-// interleaved with strides 2 (adjacent complex values), 3 and 4.
-struct LayoutCase {
-  bool interleaved;
-  std::int32_t stride;
-};
-const LayoutCase kLayouts[] = {{false, 1}, {false, 2}, {false, 3},
-                               {true, 2},  {true, 3},  {true, 4}};
 
 std::string LayoutName(const LayoutCase& c) {
   return std::string(c.interleaved ? "interleaved" : "split") + " stride " +

@@ -15,6 +15,7 @@
 #include "fft/passes.h"
 #include "fft/plan.h"
 #include "tests/fft/codelet_reference.h"
+#include "tests/fft/complex_pass_arrays.h"
 #include "tests/fft/held_plan.h"
 #include "tests/fft/lane_levels.h"
 
@@ -22,7 +23,10 @@ namespace qen {
 namespace {
 
 using codelet_test::UnitRandom;
+using fft_test::ComplexArrays;
 using fft_test::HeldPlan;
+using fft_test::kLayouts;
+using fft_test::LayoutCase;
 using fft_test::LevelName;
 using fft_test::SameBits;
 using fft_test::VectorLevels;
@@ -56,35 +60,6 @@ struct StageTables {
   }
 };
 
-// Complex arrays as a pass sees them: interleaved (im = re + 1) or split,
-// `stride` doubles between values; every double has a value, so that stray
-// writes would show.
-struct PassArrays {
-  bool interleaved;
-  std::int32_t stride;
-  std::vector<double> re, im;  // im unused when interleaved
-  PassArrays(bool interleaved_, std::int32_t stride_, std::int64_t count,
-             UnitRandom* random)
-      : interleaved(interleaved_), stride(stride_) {
-    re = random->Vector(static_cast<int>(count * stride + 1));
-    if (!interleaved) im = random->Vector(static_cast<int>(count * stride));
-  }
-  double* Re() { return re.data(); }
-  double* Im() { return interleaved ? re.data() + 1 : im.data(); }
-  bool operator==(const PassArrays& o) const {
-    return SameBits(re, o.re) && SameBits(im, o.im);
-  }
-};
-
-struct LayoutCase {
-  bool interleaved;
-  std::int32_t stride;
-};
-// Interleaved with adjacent values and strides 3 and 4, split with strides
-// 1, 2 and 3.
-const LayoutCase kLayouts[] = {{true, 2},  {true, 3},  {true, 4},
-                               {false, 1}, {false, 2}, {false, 3}};
-
 TEST(RecurrencePassTest, MatchesTheScalarTablePassBits) {
   UnitRandom random(41);
   for (FftCpuLevel level : VectorLevels()) {
@@ -97,9 +72,9 @@ TEST(RecurrencePassTest, MatchesTheScalarTablePassBits) {
         if (static_cast<std::int64_t>(r) * m > 300000) continue;
         const StageTables tables(r, m);
         for (const LayoutCase& layout : kLayouts) {
-          PassArrays want(layout.interleaved, layout.stride,
+          ComplexArrays want(layout.interleaved, layout.stride,
                           static_cast<std::int64_t>(r) * m, &random);
-          PassArrays got = want;
+          ComplexArrays got = want;
           ComplexTwiddlePassTable[r](want.Re(), want.Im(), tables.cos.data(),
                                      tables.sin.data(), layout.stride, m);
           EXPECT_TRUE(fast(got.Re(), got.Im(), layout.stride, m));
@@ -122,8 +97,8 @@ TEST(RecurrencePassTest, LeavesOtherColumnCountsToTheTablePass) {
   // Column counts that are not whole blocks of four, both layouts.
   for (std::int32_t m : {1, 2, 3, 6, 9}) {
     for (const LayoutCase& layout : {LayoutCase{true, 2}, LayoutCase{false, 1}}) {
-      PassArrays data(layout.interleaved, layout.stride, 32 * m, &random);
-      const PassArrays data0 = data;
+      ComplexArrays data(layout.interleaved, layout.stride, 32 * m, &random);
+      const ComplexArrays data0 = data;
       EXPECT_FALSE(fast(data.Re(), data.Im(), layout.stride, m));
       EXPECT_TRUE(data == data0);
     }
@@ -159,9 +134,9 @@ TEST(RecurrencePassTest, TransformsMatchScalarBits) {
     const FftPlan scalar = ScalarCopy(*held.get());
     for (const LayoutCase& layout :
          {LayoutCase{true, 2}, LayoutCase{true, 3}, LayoutCase{false, 1}}) {
-      PassArrays input(layout.interleaved, layout.stride, n, &random);
-      PassArrays want(layout.interleaved, layout.stride, n, &random);
-      PassArrays got = want;
+      ComplexArrays input(layout.interleaved, layout.stride, n, &random);
+      ComplexArrays want(layout.interleaved, layout.stride, n, &random);
+      ComplexArrays got = want;
       ASSERT_EQ(ExecuteComplexFft(&scalar, input.Re(), input.Im(), want.Re(),
                                   want.Im(), layout.stride, layout.stride, n),
                 0);
