@@ -612,6 +612,20 @@ QEN_LANE_INLINE V KeepLane0(const V& a, const V& b) {
   }
 }
 
+// A row's values (ar, ai) times their twiddles c + i sn into (xr, xi); in
+// the block with column 0 (kFirst) lane 0 keeps its value, which has no
+// twiddle.
+template <bool kFirst, typename V>
+QEN_LANE_INLINE void Twiddled(const V& c, const V& sn, const V& ar,
+                              const V& ai, V* xr, V* xi) {
+  *xr = c * ar - sn * ai;
+  *xi = sn * ar + c * ai;
+  if constexpr (kFirst) {
+    *xr = KeepLane0(ar, *xr);
+    *xi = KeepLane0(ai, *xi);
+  }
+}
+
 // Columns j0 .. j0+W-1 of a twiddle pass (see ComplexTwiddlePass in
 // passes.h): x_k times its twiddle, c x_re - s x_im + i (s x_re + c x_im),
 // for k >= 1 and every column but column 0 (in a block from j0 = 0,
@@ -633,12 +647,7 @@ QEN_LANE_INLINE void TwiddleBlock(double* re, double* im,
       [&](int k, const V& c, const V& sn) QEN_LANE_INLINE_LAMBDA {
         V ar, ai;
         LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
-        xr[k] = c * ar - sn * ai;
-        xi[k] = sn * ar + c * ai;
-        if constexpr (kFirst) {
-          xr[k] = KeepLane0(ar, xr[k]);
-          xi[k] = KeepLane0(ai, xi[k]);
-        }
+        Twiddled<kFirst>(c, sn, ar, ai, &xr[k], &xi[k]);
       });
   V yr[R], yi[R];
   codelet_body::Dft<R>(xr, xi, yr, yi);
@@ -682,12 +691,7 @@ QEN_LANE_INLINE void TableTwiddleBlock(double* re, double* im,
           }
           const V c = LoadU<V>(tc + (k - 1) * W);
           const V sn = LoadU<V>(ts + (k - 1) * W);
-          *xr = c * ar - sn * ai;
-          *xi = sn * ar + c * ai;
-          if constexpr (kFirst) {
-            *xr = KeepLane0(ar, *xr);
-            *xi = KeepLane0(ai, *xi);
-          }
+          Twiddled<kFirst>(c, sn, ar, ai, xr, xi);
         },
         [&](int k, const V& yr, const V& yi) QEN_LANE_INLINE_LAMBDA {
           StoreColumns<V, L>(r + k * d, i + k * d, s, yr, yi);
@@ -701,12 +705,7 @@ QEN_LANE_INLINE void TableTwiddleBlock(double* re, double* im,
     LoadColumns<V, L>(r + k * d, i + k * d, s, &ar, &ai);
     const V c = LoadU<V>(tc + (k - 1) * W);
     const V sn = LoadU<V>(ts + (k - 1) * W);
-    xr[k] = c * ar - sn * ai;
-    xi[k] = sn * ar + c * ai;
-    if constexpr (kFirst) {
-      xr[k] = KeepLane0(ar, xr[k]);
-      xi[k] = KeepLane0(ai, xi[k]);
-    }
+    Twiddled<kFirst>(c, sn, ar, ai, &xr[k], &xi[k]);
   }
   codelet_body::Dft<R>(xr, xi, yr, yi);
   for (int k = 0; k < R; ++k) {

@@ -26,13 +26,13 @@ namespace qen {
 namespace {
 
 using lane_pass::ColumnOfLane;
-using lane_pass::KeepLane0;
 using lane_pass::Lane4;
 using lane_pass::Layout;
 using lane_pass::LoadColumns;
 using lane_pass::LoadU;
 using lane_pass::StoreColumns;
 using lane_pass::Transpose;
+using lane_pass::Twiddled;
 
 #define QEN_RECURRENCE_INLINE inline __attribute__((always_inline))
 #define QEN_AVX2 __attribute__((target("avx2")))
@@ -103,12 +103,7 @@ QEN_RECURRENCE_INLINE void RecurrenceBlock(double* re, double* im,
       const int k = RowGroups<R>::First(g) + v + 1;
       Lane4 ar, ai;
       LoadColumns<Lane4, L>(r + k * d, i + k * d, s, &ar, &ai);
-      xr[k] = tc[v] * ar - ts[v] * ai;
-      xi[k] = ts[v] * ar + tc[v] * ai;
-      if constexpr (kFirst) {
-        xr[k] = KeepLane0(ar, xr[k]);
-        xi[k] = KeepLane0(ai, xi[k]);
-      }
+      Twiddled<kFirst>(tc[v], ts[v], ar, ai, &xr[k], &xi[k]);
     }
   }
   Lane4 yr[R], yi[R];
