@@ -478,10 +478,11 @@ void GatherRader(std::int32_t p, const double* in_re, const double* in_im,
 #define QEN_RADER_INLINE inline __attribute__((always_inline))
 
 // Column j of the pass from row j (ar, ai) and row j+m (br, bi), the
-// twiddle (c, sn) applied when `twiddled`.
-template <typename V>
+// twiddle (c, sn) applied when `twiddled`; T is V, or double for one
+// twiddle in every lane.
+template <typename V, typename T = V>
 QEN_RADER_INLINE void RadixTwoColumn(const V& ar, const V& ai, const V& br,
-                                     const V& bi, const V& c, const V& sn,
+                                     const V& bi, const T& c, const T& sn,
                                      bool twiddled, V* y0r, V* y0i, V* y1r,
                                      V* y1i) {
   V xr = br;
@@ -496,9 +497,10 @@ QEN_RADER_INLINE void RadixTwoColumn(const V& ar, const V& ai, const V& br,
   *y1i = ai - xi;
 }
 
-// (r, i) <- the conjugate of K (r + i i), K = kr + i ki (RaderProducts).
-template <typename V>
-QEN_RADER_INLINE void RaderProduct(const V& kr, const V& ki, V* r, V* i) {
+// (r, i) <- the conjugate of K (r + i i), K = kr + i ki (RaderProducts);
+// T as in RadixTwoColumn.
+template <typename V, typename T = V>
+QEN_RADER_INLINE void RaderProduct(const T& kr, const T& ki, V* r, V* i) {
   const V a = *r;
   const V b = *i;
   *r = kr * a - ki * b;
@@ -662,7 +664,9 @@ QEN_RADER_INLINE void ScatterRun(double* re, double* im,
   }
 }
 
-template <bool kScatter, typename V, bool kPairs, bool kPairsOut = false>
+// kOs: the scatter's stride when it is known (adjacent pairs: 2), else 0.
+template <bool kScatter, typename V, bool kPairs, bool kPairsOut = false,
+          int kOs = 0>
 QEN_RADER_INLINE void RadixTwoRuns(const RadixTwoStep* st, const double* kRe,
                                    const double* kIm,
                                    const RaderScatterTo* to) {
@@ -687,10 +691,12 @@ QEN_RADER_INLINE void RadixTwoRuns(const RadixTwoStep* st, const double* kRe,
       const V o0i = to->x0im - y0i;
       const V o1r = y1r + to->x0re;
       const V o1i = to->x0im - y1i;
+      // (A known stride spares the multiplications of the indices.)
+      const std::ptrdiff_t os = kOs != 0 ? kOs : to->os;
       std::ptrdiff_t t0[W], t1[W];
       for (int l = 0; l < W; ++l) {
-        t0[l] = to->powers[j + l + 1] * to->os;
-        t1[l] = to->powers[j + l + m + 1] * to->os;
+        t0[l] = to->powers[j + l + 1] * os;
+        t1[l] = to->powers[j + l + m + 1] * os;
       }
       ScatterRun<V, kPairs, kPairsOut>(to->re, to->im, t0, o0r, o0i);
       ScatterRun<V, kPairs, kPairsOut>(to->re, to->im, t1, o1r, o1i);
@@ -712,7 +718,9 @@ QEN_RADER_INLINE void RadixTwoBy(const RadixTwoStep* st, const double* kRe,
   // The scatter's bins as interleaved pairs: one store per bin.
   const bool pairsOut = kScatter && to->im == to->re + 1;
   if (st->im == st->re + 1 && st->s == 2) {
-    if (pairsOut) {
+    if (pairsOut && to->os == 2) {
+      RadixTwoRuns<kScatter, V, true, true, 2>(st, kRe, kIm, to);
+    } else if (pairsOut) {
       RadixTwoRuns<kScatter, V, true, true>(st, kRe, kIm, to);
     } else {
       RadixTwoRuns<kScatter, V, true>(st, kRe, kIm, to);
@@ -1129,14 +1137,6 @@ __attribute__((target("avx2"))) void RaderLaneSubFftAvx2(
   prime_lane::LaneFft<Lane4>(plan, inRe, inIm, outRe, outIm, 4, 4, 1);
 }
 
-// x in every lane of V.
-template <typename V>
-QEN_PRIME_INLINE V Splat(double x) {
-  V v;
-  for (int l = 0; l < kLanes<V>; ++l) v[l] = x;
-  return v;
-}
-
 // Column j of the lane transform's last pass (radix 2 over m columns, rows
 // j and j+m, element e of the lanes at re + e W), the twiddle of column j
 // applied from j = 1 on: the operations of LaneFftTwiddle<2>.
@@ -1150,10 +1150,11 @@ QEN_PRIME_INLINE void LaneRadixTwoColumn(const double* re, const double* im,
   const std::ptrdiff_t a = static_cast<std::ptrdiff_t>(j) * W;
   const std::ptrdiff_t b = static_cast<std::ptrdiff_t>(j + m) * W;
   const bool twiddled = j > 0;
-  RadixTwoColumn<V>(LoadU<V>(re + a), LoadU<V>(im + a), LoadU<V>(re + b),
-                    LoadU<V>(im + b), Splat<V>(twiddled ? twCos[j - 1] : 0),
-                    Splat<V>(twiddled ? twSin[j - 1] : 0), twiddled, y0r, y0i,
-                    y1r, y1i);
+  RadixTwoColumn<V, double>(LoadU<V>(re + a), LoadU<V>(im + a),
+                            LoadU<V>(re + b), LoadU<V>(im + b),
+                            twiddled ? twCos[j - 1] : 0,
+                            twiddled ? twSin[j - 1] : 0, twiddled, y0r, y0i,
+                            y1r, y1i);
 }
 
 // That pass fused with the pointwise products that follow it (the
@@ -1169,8 +1170,8 @@ QEN_PRIME_INLINE void LaneRadixTwoProducts(std::int32_t m, double* re,
   for (std::int32_t j = 0; j < m; ++j) {
     V y0r, y0i, y1r, y1i;
     LaneRadixTwoColumn<V>(re, im, twCos, twSin, m, j, &y0r, &y0i, &y1r, &y1i);
-    RaderProduct<V>(Splat<V>(kRe[j]), Splat<V>(kIm[j]), &y0r, &y0i);
-    RaderProduct<V>(Splat<V>(kRe[j + m]), Splat<V>(kIm[j + m]), &y1r, &y1i);
+    RaderProduct<V, double>(kRe[j], kIm[j], &y0r, &y0i);
+    RaderProduct<V, double>(kRe[j + m], kIm[j + m], &y1r, &y1i);
     const std::ptrdiff_t a = static_cast<std::ptrdiff_t>(j) * W;
     const std::ptrdiff_t b = static_cast<std::ptrdiff_t>(j + m) * W;
     StoreU<V>(re + a, y0r);
