@@ -794,6 +794,59 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
   TwiddleColumns<R, V, Layout::Split>(re, im, twiddleCos, twiddleSin, s, m);
 }
 
+// The radix-32 twiddle pass over 1024 columns of adjacent interleaved
+// values from lane-layout twiddles, through a buffer.  Its 32 rows lie
+// 16 KB apart, so that a block's values all fall in one set of the
+// first-level cache, more of them than the set has ways: read in place, most
+// are evicted before the block stores them back.  Here 32 columns of the 32
+// rows at a time are copied row by row into a buffer whose rows lie in
+// different sets, the blocks of four columns run there exactly as they run
+// in place (each with the twiddles of its own columns), and the results are
+// copied back.
+template <typename V>
+QEN_LANE_INLINE void BufferedTableTwiddleColumns(double* re,
+                                                 const double* laneCos,
+                                                 const double* laneSin) {
+  static_assert(kLanes<V> == 4);
+  constexpr int R = 32;
+  constexpr std::ptrdiff_t kColumns = 1024;
+  constexpr std::ptrdiff_t kRowStep = 2 * kColumns;
+  constexpr std::ptrdiff_t kChunk = 32;
+  // A buffer row: the chunk's values and one cache line more, so that
+  // consecutive rows start in different sets.
+  constexpr std::ptrdiff_t kBufferRow = 2 * kChunk + 8;
+  alignas(64) double buffer[R * kBufferRow];
+  for (std::ptrdiff_t j0 = 0; j0 < kColumns; j0 += kChunk) {
+    for (int k = 0; k < R; ++k) {
+      const double* from = re + k * kRowStep + 2 * j0;
+      double* to = buffer + k * kBufferRow;
+      for (std::ptrdiff_t q = 0; q < 2 * kChunk; q += 4) {
+        StoreU(to + q, LoadU<Lane4>(from + q));
+      }
+    }
+    // The blocks' twiddles from the chunk's first column on.
+    const double* tc = laneCos + j0 * (R - 1);
+    const double* ts = laneSin + j0 * (R - 1);
+    std::ptrdiff_t j = 0;
+    if (j0 == 0) {
+      TableTwiddleBlock<R, V, Layout::Pairs, true>(buffer, buffer + 1, tc, ts,
+                                                   2, kBufferRow, 0);
+      j = 4;
+    }
+    for (; j < kChunk; j += 4) {
+      TableTwiddleBlock<R, V, Layout::Pairs>(buffer, buffer + 1, tc, ts, 2,
+                                             kBufferRow, j);
+    }
+    for (int k = 0; k < R; ++k) {
+      const double* from = buffer + k * kBufferRow;
+      double* to = re + k * kRowStep + 2 * j0;
+      for (std::ptrdiff_t q = 0; q < 2 * kChunk; q += 4) {
+        StoreU(to + q, LoadU<Lane4>(from + q));
+      }
+    }
+  }
+}
+
 // The twiddle pass with lane-layout twiddles, laid out for four lanes of
 // interleaved data, where V has four lanes, the data are interleaved and
 // the tables are there; false (nothing done) otherwise, for the caller to
@@ -822,9 +875,7 @@ QEN_LANE_INLINE bool LaneTableTwiddlePass(
             return true;
           }
           if (m == 1024) {
-            TwiddleColumns<R, V, Layout::Pairs, true>(
-                re, im, twiddleCos, twiddleSin, 2, 1024, laneCos, laneSin,
-                skipPair);
+            BufferedTableTwiddleColumns<V>(re, laneCos, laneSin);
             return true;
           }
         }

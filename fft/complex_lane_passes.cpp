@@ -92,6 +92,7 @@ using lane_pass::LaneGroupFirstPass;
   QEN_LANE_PASSES(suffix, attr, V, 32)
 QEN_LANE_RADICES(Sse2, QEN_SSE2, Lane2)
 QEN_LANE_RADICES(Avx2, QEN_AVX2, Lane4)
+QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 4)
 QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 8)
 QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 10)
 QEN_LANE_TABLE_PASS(Avx2, QEN_AVX2, Lane4, 16)
@@ -174,6 +175,7 @@ ComplexLaneTwiddlePass SelectComplexLaneTwiddlePass(std::int32_t r,
                                                     FftCpuLevel level) {
   if (level != FftCpuLevel::Avx2) return nullptr;
   switch (r) {
+    case 4: return &TableTwiddlePass4Avx2;
     case 8: return &TableTwiddlePass8Avx2;
     case 10: return &TableTwiddlePass10Avx2;
     case 16: return &TableTwiddlePass16Avx2;
@@ -215,6 +217,7 @@ ComplexTwiddlePassGroups SelectComplexTwiddlePassGroups(std::int32_t r,
                                                         FftCpuLevel level) {
   if (level != FftCpuLevel::Avx2) return nullptr;
   switch (r) {
+    case 4: return &GroupTwiddlePass4Avx2;
     case 8: return &GroupTwiddlePass8Avx2;
     case 10: return &GroupTwiddlePass10Avx2;
     case 16: return &GroupTwiddlePass16Avx2;

@@ -435,6 +435,8 @@ void AssignPassEntries(FftPlan* plan, FftCpuLevel level) {
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
     plan->realLaneTwiddlePass[i] = SelectRealLaneTwiddlePass(r, level);
     plan->realTwiddleBatchPass[i] = SelectRealTwiddleBatchPass(r, level);
+    plan->realRecurrenceTwiddlePass[i] =
+        SelectRealRecurrenceTwiddlePass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);
@@ -582,8 +584,9 @@ void ComputeStageTwiddles(FftPlan* plan) {
     const std::int64_t m = L / p;
     const std::int64_t entries = (m - 1) * (p - 1);
     FftFactorData* data = plan->factorData[i];
-    if (p - 1 < kChainRows) {
-      // Run later beside the other chains of the build.
+    if (p - 1 < kChainRows && data->laneTwiddleCos == nullptr) {
+      // Run later beside the other chains of the build (a stage with a
+      // lane-layout copy runs its chains at once, below, to copy them).
       RootChain chains[kChainRows];
       const std::int32_t count =
           StageRowChains(data->twiddleCos, data->twiddleSin, p - 1, m,

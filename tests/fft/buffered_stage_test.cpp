@@ -1,0 +1,147 @@
+// The radix-32 twiddle pass over 1024 columns of adjacent interleaved
+// values, which runs its blocks in a buffer (the stage of that many columns
+// in 32768, 65536 and 2^20), against the scalar pass bit for bit: alone,
+// for several sub-transforms at once, and in whole transforms.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fft/complex_fft.h"
+#include "fft/passes.h"
+#include "fft/plan.h"
+#include "tests/fft/codelet_reference.h"
+#include "tests/fft/complex_pass_arrays.h"
+#include "tests/fft/held_plan.h"
+#include "tests/fft/lane_levels.h"
+
+namespace qen {
+namespace {
+
+using codelet_test::UnitRandom;
+using fft_test::ComplexArrays;
+using fft_test::HeldPlan;
+using fft_test::kLayouts;
+using fft_test::LayoutCase;
+using fft_test::LevelName;
+using fft_test::VectorLevels;
+
+constexpr std::int32_t kRadix = 32;
+constexpr std::int32_t kColumns = 1024;
+
+std::string CaseName(FftCpuLevel level, const LayoutCase& layout) {
+  return LevelName(level) + (layout.interleaved ? " interleaved" : " split") +
+         " stride " + std::to_string(layout.stride);
+}
+
+struct StageTables {
+  std::vector<double> cos, sin, laneCos, laneSin;
+  explicit StageTables(UnitRandom* random)
+      : cos(random->Vector((kColumns - 1) * (kRadix - 1))),
+        sin(random->Vector((kColumns - 1) * (kRadix - 1))),
+        laneCos(LaneTwiddleCount(kRadix, kColumns)),
+        laneSin(LaneTwiddleCount(kRadix, kColumns)) {
+    FillLaneTwiddles(cos.data(), kRadix, kColumns, laneCos.data());
+    FillLaneTwiddles(sin.data(), kRadix, kColumns, laneSin.data());
+  }
+};
+
+TEST(BufferedStageTest, PassMatchesScalarBits) {
+  UnitRandom random(51);
+  const StageTables t(&random);
+  ASSERT_GT(t.laneCos.size(), 0u);
+  for (FftCpuLevel level : VectorLevels()) {
+    const ComplexLaneTwiddlePass fast =
+        SelectComplexLaneTwiddlePass(kRadix, level);
+    if (fast == nullptr) continue;
+    for (const LayoutCase& layout : kLayouts) {
+      ComplexArrays want(layout.interleaved, layout.stride, kRadix * kColumns,
+                         &random);
+      ComplexArrays got = want;
+      ComplexTwiddlePassTable[kRadix](want.Re(), want.Im(), t.cos.data(),
+                                      t.sin.data(), layout.stride, kColumns);
+      fast(got.Re(), got.Im(), t.cos.data(), t.sin.data(), t.laneCos.data(),
+           t.laneSin.data(), layout.stride, kColumns);
+      EXPECT_TRUE(want == got) << CaseName(level, layout);
+    }
+  }
+}
+
+TEST(BufferedStageTest, GroupedPassMatchesScalarBits) {
+  UnitRandom random(52);
+  const StageTables t(&random);
+  for (FftCpuLevel level : VectorLevels()) {
+    const ComplexTwiddlePassGroups fast =
+        SelectComplexTwiddlePassGroups(kRadix, level);
+    if (fast == nullptr) continue;
+    for (std::int32_t groups : {1, 2, 3}) {
+      for (const LayoutCase& layout : kLayouts) {
+        // The sub-transforms one value apart, the last one first; the
+        // values between them must stay as they are.
+        const std::ptrdiff_t size =
+            static_cast<std::ptrdiff_t>(kRadix) * kColumns * layout.stride;
+        std::vector<std::ptrdiff_t> at(groups);
+        for (std::int32_t g = 0; g < groups; ++g) {
+          at[g] = (groups - 1 - g) * (size + layout.stride);
+        }
+        ComplexArrays want(layout.interleaved, layout.stride,
+                           (kRadix * kColumns + 1) * groups, &random);
+        ComplexArrays got = want;
+        for (std::int32_t g = 0; g < groups; ++g) {
+          ComplexTwiddlePassTable[kRadix](want.Re() + at[g], want.Im() + at[g],
+                                          t.cos.data(), t.sin.data(),
+                                          layout.stride, kColumns);
+        }
+        fast(got.Re(), got.Im(), t.cos.data(), t.sin.data(), t.laneCos.data(),
+             t.laneSin.data(), layout.stride, kColumns, groups, at.data());
+        EXPECT_TRUE(want == got)
+            << CaseName(level, layout) << " groups " << groups;
+      }
+    }
+  }
+}
+
+// A copy of the plan whose codelet stages run the scalar table passes.
+FftPlan ScalarCopy(const FftPlan& plan) {
+  FftPlan copy = plan;
+  for (std::int32_t i = 0; i < copy.factorCount; ++i) {
+    copy.complexFirstPass[i] = ComplexFirstPassTable[copy.factors[i]];
+    copy.complexTwiddlePass[i] = ComplexTwiddlePassTable[copy.factors[i]];
+    copy.complexFirstPassGroups[i] = nullptr;
+    copy.complexLaneTwiddlePass[i] = nullptr;
+    copy.complexRecurrenceTwiddlePass[i] = nullptr;
+    copy.complexTwiddlePassGroups[i] = nullptr;
+  }
+  return copy;
+}
+
+// 32768 = 32^3 and 65536 = 2 * 32^3 (the stage of 1024 columns on the
+// whole array and on each half), interleaved and split; the plan at the
+// process's level against its scalar copy.
+TEST(BufferedStageTest, TransformsMatchScalarBits) {
+  UnitRandom random(53);
+  for (std::int32_t n : {32768, 65536}) {
+    HeldPlan held(n);
+    ASSERT_NE(held.get(), nullptr) << n;
+    const FftPlan scalar = ScalarCopy(*held.get());
+    for (const LayoutCase layout :
+         {LayoutCase{true, 2}, LayoutCase{false, 1}}) {
+      ComplexArrays input(layout.interleaved, layout.stride, n, &random);
+      ComplexArrays want(layout.interleaved, layout.stride, n, &random);
+      ComplexArrays got = want;
+      ASSERT_EQ(ExecuteComplexFft(&scalar, input.Re(), input.Im(), want.Re(),
+                                  want.Im(), layout.stride, layout.stride, n),
+                0);
+      ASSERT_EQ(ExecuteComplexFft(held.get(), input.Re(), input.Im(),
+                                  got.Re(), got.Im(), layout.stride,
+                                  layout.stride, n),
+                0);
+      EXPECT_TRUE(want == got)
+          << n << (layout.interleaved ? " interleaved" : " split");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qen
