@@ -196,6 +196,13 @@ RealLaneTwiddlePass SelectRealLaneTwiddlePass(std::int32_t r,
 // where there is none.
 RealTwiddleBatchPass SelectRealTwiddleBatchPass(std::int32_t r,
                                                 FftCpuLevel level);
+// The form of the real twiddle pass of radix r at the level that computes
+// its twiddles from the stage's recurrences (fft/stage_twiddles.h) where it
+// can, for the stages that keep no real lane-layout copy: the twiddle
+// arguments must be the plan's stage table of a stage of length r m, whose
+// bits it reproduces.  Null where there is none.
+RealTwiddlePass SelectRealRecurrenceTwiddlePass(std::int32_t r,
+                                                FftCpuLevel level);
 // The number of values of one real lane-layout copy of the stage twiddles
 // of radix p over m columns; 0 where the stage keeps none.
 std::int64_t RealLaneTwiddleCount(std::int32_t p, std::int64_t m);

@@ -81,6 +81,9 @@ struct FftPlan {
   qen::RealLaneTwiddlePass realLaneTwiddlePass[qen::kFftMaxFactors];
   // The batch form of realTwiddlePass where the level has one, else null.
   qen::RealTwiddleBatchPass realTwiddleBatchPass[qen::kFftMaxFactors];
+  // The form of realTwiddlePass that computes its twiddles, for the stages
+  // that keep no real lane-layout copy, where the level has one, else null.
+  qen::RealTwiddlePass realRecurrenceTwiddlePass[qen::kFftMaxFactors];
   // The fused form of the real first pass and the last twiddle stage where
   // the level has one for the last two factors, else null.
   qen::RealFusedFirstPass realFusedFirstPass;

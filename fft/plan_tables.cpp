@@ -435,6 +435,8 @@ void AssignPassEntries(FftPlan* plan, FftCpuLevel level) {
     plan->realScatterFirstPass[i] = SelectRealScatterFirstPass(r, level);
     plan->realLaneTwiddlePass[i] = SelectRealLaneTwiddlePass(r, level);
     plan->realTwiddleBatchPass[i] = SelectRealTwiddleBatchPass(r, level);
+    plan->realRecurrenceTwiddlePass[i] =
+        SelectRealRecurrenceTwiddlePass(r, level);
     plan->complexFirstPass[i] = SelectComplexFirstPass(r, level);
     plan->complexTwiddlePass[i] = SelectComplexTwiddlePass(r, level);
     plan->complexFirstPassGroups[i] = SelectComplexFirstPassGroups(r, level);

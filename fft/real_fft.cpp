@@ -51,6 +51,9 @@ StatusCode RunRealTwiddlePass(const FftPlan* plan, std::int32_t index,
         plan->realLaneTwiddlePass[index](
             out, data->twiddleCos, data->twiddleSin, data->realLaneTwiddleCos,
             data->realLaneTwiddleSin, os, columns);
+      } else if (plan->realRecurrenceTwiddlePass[index] != nullptr) {
+        plan->realRecurrenceTwiddlePass[index](out, data->twiddleCos,
+                                               data->twiddleSin, os, columns);
       } else {
         plan->realTwiddlePass[index](out, data->twiddleCos, data->twiddleSin,
                                      os, columns);

@@ -153,6 +153,34 @@ QEN_REAL_LANE_TABLE_RADIX(32)
 #undef QEN_REAL_LANE_BATCH_PASS
 #undef QEN_REAL_LANE_TABLE_PASS
 
+// The AVX2 twiddle pass of radix 32 that computes its twiddles where its
+// rows crowd into cache sets (stride 1): the chunks of pairs copied out
+// take theirs from the stage's recurrences, the blocks after them and the
+// middle column from the table.  Elsewhere it is the table pass.
+QEN_AVX2 bool RealRecurrencePairColumns32Avx2(double* data,
+                                              const double* twCos,
+                                              const double* twSin,
+                                              std::int32_t stride,
+                                              std::int32_t m) {
+  if (stride == 1 && real_pass::LinesShareCacheSets(m)) {
+    const std::ptrdiff_t j =
+        real_pass::BufferedRecurrencePairColumns<32, Lane4>(data, m,
+                                                            (m - 1) / 2);
+    return real_pass::PairBlocksFrom<32, Lane4, true, 0>(
+        data, twCos, twSin, nullptr, nullptr, 1, m, j);
+  }
+  return real_pass::PairColumns<32, Lane4>(data, twCos, twSin, stride, m);
+}
+
+void RealRecurrenceTwiddlePass32Avx2(double* data, const double* twCos,
+                                     const double* twSin, std::int32_t stride,
+                                     std::int32_t m) {
+  RealTwiddleColumnZero<32>(data, stride, m);
+  if (!RealRecurrencePairColumns32Avx2(data, twCos, twSin, stride, m)) {
+    RealTwiddleMiddleColumn<32>(data, twCos, twSin, stride, m);
+  }
+}
+
 // The AVX2 fused first passes of the last two factors p and r, one
 // transform of length p r per lane.
 #define QEN_REAL_FUSED_PASS(P, R)                                            \
@@ -245,6 +273,12 @@ RealTwiddleBatchPass SelectRealTwiddleBatchPass(std::int32_t r,
     case 32: return &RealTwiddleBatch32Avx2;
     default: return nullptr;
   }
+}
+
+RealTwiddlePass SelectRealRecurrenceTwiddlePass(std::int32_t r,
+                                                FftCpuLevel level) {
+  if (level != FftCpuLevel::Avx2) return nullptr;
+  return r == 32 ? &RealRecurrenceTwiddlePass32Avx2 : nullptr;
 }
 
 RealFusedFirstPass SelectRealFusedFirstPass(std::int32_t p, std::int32_t r,

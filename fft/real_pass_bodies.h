@@ -17,6 +17,7 @@
 #include "fft/codelets/codelet_constants.h"
 #include "fft/codelets/real_codelet_bodies.h"
 #include "fft/real_lanes.h"
+#include "fft/stage_twiddles.h"
 
 namespace qen::real_pass {
 
@@ -401,11 +402,68 @@ QEN_REAL_PASS_INLINE void TablePairBlock(double* data, const double* laneCos,
 // pushed out.  Returns the first pair not done.
 inline constexpr int kBufferedPairs = 32;
 
+// The stage twiddles of consecutive blocks of W = kLanes<V> pair columns
+// from column 1 on, computed by the recurrences that fill the stage table
+// (fft/stage_twiddles.h), with the bits of the table: each row r = 1 ..
+// R-1 steps from column to column exactly as the plan build does, W rows
+// per vector, and W columns of a group of rows are transposed into the
+// lanes of the block's columns.  Stages of many columns read as many bytes
+// of twiddles as of data from a table; the recurrence reads none.
+// The last group of rows is moved back to end at row R-1 (a row in two
+// groups gets the same values from both).  Each group starts at column 0,
+// (1, +0), whose step gives exactly the values the table starts column 1
+// with: 1 - (alpha 1 + beta 0) = 1 - alpha and 0 - (alpha 0 - beta 1) =
+// beta.
 template <int R, typename V>
+struct RecurrenceTwiddles {
+  static constexpr int W = kLanes<V>;
+  static_assert(W > 1 && R - 1 >= W);
+  static constexpr int kGroups = (R - 1 + W - 1) / W;
+  static constexpr int First(int g) {
+    return g + 1 < kGroups ? W * g : R - 1 - W;
+  }
+  V alpha[kGroups];
+  V beta[kGroups];
+  V c[kGroups];
+  V s[kGroups];
+
+  // The recurrences of a stage of length R m.
+  QEN_REAL_PASS_INLINE explicit RecurrenceTwiddles(std::int64_t length) {
+    const double step = stage_twiddles::AngleStep(length);
+    for (int g = 0; g < kGroups; ++g) {
+      double a[W], b[W];
+      for (int l = 0; l < W; ++l) {
+        stage_twiddles::RowCoefficients(First(g) + l, step, &a[l], &b[l]);
+      }
+      alpha[g] = real_lanes::Load<V, true>(a, 1);
+      beta[g] = real_lanes::Load<V, true>(b, 1);
+      c[g] = real_lanes::Splat<V>(1.0);
+      s[g] = V{};
+    }
+  }
+
+  // The twiddles of the next block, row k's at cosOut[k-1], sinOut[k-1].
+  QEN_REAL_PASS_INLINE void Next(V* cosOut, V* sinOut) {
+#pragma GCC unroll 16
+    for (int g = 0; g < kGroups; ++g) {
+      V cc[W], ss[W];
+      for (int q = 0; q < W; ++q) {
+        stage_twiddles::RecurrenceStep(c[g], s[g], alpha[g], beta[g]);
+        cc[q] = c[g];
+        ss[q] = s[g];
+      }
+      real_lanes::Transpose(cc, cosOut + First(g));
+      real_lanes::Transpose(ss, sinOut + First(g));
+    }
+  }
+};
+
+template <int R, typename V, bool kRecurrence = false>
 QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
     double* data, const double* twiddleCos, const double* twiddleSin,
     const double* laneCos, const double* laneSin, std::ptrdiff_t d,
-    std::ptrdiff_t m, std::ptrdiff_t pairs) {
+    std::ptrdiff_t m, std::ptrdiff_t pairs,
+    RecurrenceTwiddles<R, V>* recurrence = nullptr) {
   using real_lanes::Load;
   using real_lanes::LoadDown;
   using real_lanes::Store;
@@ -435,9 +493,11 @@ QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
           __builtin_prefetch(columnJ + C + k * d + i, 1, 3);
           __builtin_prefetch(columnM - C - i + k * d, 1, 3);
         }
-        for (int l = k; l < kTwiddleLines; l += R) {
-          __builtin_prefetch(chunkCos + nextTwiddles + 8 * l, 0, 3);
-          __builtin_prefetch(chunkSin + nextTwiddles + 8 * l, 0, 3);
+        if constexpr (!kRecurrence) {
+          for (int l = k; l < kTwiddleLines; l += R) {
+            __builtin_prefetch(chunkCos + nextTwiddles + 8 * l, 0, 3);
+            __builtin_prefetch(chunkSin + nextTwiddles + 8 * l, 0, 3);
+          }
         }
       }
       for (int i = 0; i < C; i += W) {
@@ -449,7 +509,11 @@ QEN_REAL_PASS_INLINE std::ptrdiff_t BufferedPairColumnsBody(
     }
     for (int i = 0; i < C; i += W) {
       const BufferRows<V> rows{bufJ + i, bufM + i, C};
-      if (laneCos != nullptr) {
+      if constexpr (kRecurrence) {
+        V c[R - 1], sn[R - 1];
+        recurrence->Next(c, sn);
+        TablePairBlock<R, V>(rows, ArrayTwiddles<V>{c, sn});
+      } else if (laneCos != nullptr) {
         TablePairBlock<R, V>(
             rows, TableTwiddlesAt<R, V>(laneCos, laneSin, j0 + i));
       } else {
@@ -488,6 +552,20 @@ __attribute__((noinline)) std::ptrdiff_t BufferedPairColumns(
     std::ptrdiff_t m, std::ptrdiff_t pairs) {
   return BufferedPairColumnsBody<R, V>(data, twiddleCos, twiddleSin, laneCos,
                                        laneSin, d, m, pairs);
+}
+
+// The chunks of BufferedPairColumns with the twiddles of the blocks from
+// their recurrences (RecurrenceTwiddles) at a stage of length R m: the
+// chunks from column 1 on take consecutive blocks.  Four lanes only.
+template <int R, typename V>
+  requires(kLanes<V> == 4)
+__attribute__((noinline, target("avx2"))) std::ptrdiff_t
+BufferedRecurrencePairColumns(double* data, std::ptrdiff_t m,
+                              std::ptrdiff_t pairs) {
+  RecurrenceTwiddles<R, V> recurrence(static_cast<std::int64_t>(R) * m);
+  return BufferedPairColumnsBody<R, V, true>(data, nullptr, nullptr, nullptr,
+                                             nullptr, m, m, pairs,
+                                             &recurrence);
 }
 
 // Whether rows `distance` doubles apart crowd into a few sets of the data

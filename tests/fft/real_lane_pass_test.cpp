@@ -300,6 +300,8 @@ FftPlan WithLevel(const FftPlan& plan, FftCpuLevel level, bool scatter) {
         SelectRealLaneTwiddlePass(copy.factors[i], level);
     copy.realTwiddleBatchPass[i] =
         SelectRealTwiddleBatchPass(copy.factors[i], level);
+    copy.realRecurrenceTwiddlePass[i] =
+        SelectRealRecurrenceTwiddlePass(copy.factors[i], level);
   }
   const std::int32_t last = copy.factorCount - 1;
   copy.realFusedFirstPass =
@@ -373,6 +375,31 @@ TEST(RealLanePassTest, TransformsMatchScalarBits) {
       EXPECT_TRUE(SameBits(want.spectrum, got.spectrum) &&
                   SameBits(want.samples, got.samples))
           << "cached plan, n " << n << " stride " << stride;
+    }
+  }
+}
+
+TEST(RealLanePassTest, LongTransformsMatchScalarBits) {
+  // 2^20 = 32^4: its top stage (radix 32 over 32768 columns) keeps no lane
+  // copy of its twiddles and computes them at stride 1 (fft/passes.h,
+  // SelectRealRecurrenceTwiddlePass); stride 2 reads the table.
+  const std::int32_t n = 1 << 20;
+  HeldPlan held(n);
+  ASSERT_NE(held.get(), nullptr);
+  const FftPlan scalar =
+      WithLevel(*held.get(), FftCpuLevel::Scalar, /*scatter=*/false);
+  UnitRandom random(24);
+  for (std::int32_t stride : {1, 2}) {
+    const std::vector<double> x = random.Vector(n * stride);
+    std::vector<double> want(x.size()), got(x.size());
+    ASSERT_EQ(
+        ExecuteRealFft(&scalar, x.data(), want.data(), stride, stride, n), 0);
+    for (FftCpuLevel level : VectorLevels()) {
+      const FftPlan fast = WithLevel(*held.get(), level, /*scatter=*/true);
+      ASSERT_EQ(ExecuteRealFft(&fast, x.data(), got.data(), stride, stride, n),
+                0);
+      EXPECT_TRUE(SameBits(want, got))
+          << LevelName(level) << " stride " << stride;
     }
   }
 }
