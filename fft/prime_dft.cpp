@@ -431,6 +431,22 @@ void GatherRader(std::int32_t p, const double* in_re, const double* in_im,
                  double* out_re, double* out_im, std::ptrdiff_t is,
                  const std::int32_t* inversePowers, double* aRe, double* aIm,
                  std::ptrdiff_t as) {
+  if (in_im == in_re + 1 && aIm == aRe + 1 &&
+      PrimePassLevel() != FftCpuLevel::Scalar) {
+    // Interleaved pairs in and out: each value one load and one store of
+    // 16 bytes, both sums in the lanes of one vector.
+    using lane_pass::Lane2;
+    Lane2 sum = lane_pass::LoadU<Lane2>(in_re);
+    for (std::int32_t k = 1; k < p; ++k) {
+      const Lane2 v =
+          lane_pass::LoadU<Lane2>(in_re + inversePowers[k] * is);
+      lane_pass::StoreU<Lane2>(aRe + (k - 1) * as, v);
+      sum += v;
+    }
+    out_re[0] = sum[0];
+    out_im[0] = sum[1];
+    return;
+  }
   double sumRe = in_re[0];
   double sumIm = in_im[0];
   for (std::int32_t k = 1; k < p; ++k) {
@@ -462,10 +478,11 @@ void GatherRader(std::int32_t p, const double* in_re, const double* in_im,
 #define QEN_RADER_INLINE inline __attribute__((always_inline))
 
 // Column j of the pass from row j (ar, ai) and row j+m (br, bi), the
-// twiddle (c, sn) applied when `twiddled`.
-template <typename V>
+// twiddle (c, sn) applied when `twiddled`; T is V, or double for one
+// twiddle in every lane.
+template <typename V, typename T = V>
 QEN_RADER_INLINE void RadixTwoColumn(const V& ar, const V& ai, const V& br,
-                                     const V& bi, const V& c, const V& sn,
+                                     const V& bi, const T& c, const T& sn,
                                      bool twiddled, V* y0r, V* y0i, V* y1r,
                                      V* y1i) {
   V xr = br;
@@ -480,9 +497,10 @@ QEN_RADER_INLINE void RadixTwoColumn(const V& ar, const V& ai, const V& br,
   *y1i = ai - xi;
 }
 
-// (r, i) <- the conjugate of K (r + i i), K = kr + i ki (RaderProducts).
-template <typename V>
-QEN_RADER_INLINE void RaderProduct(const V& kr, const V& ki, V* r, V* i) {
+// (r, i) <- the conjugate of K (r + i i), K = kr + i ki (RaderProducts);
+// T as in RadixTwoColumn.
+template <typename V, typename T = V>
+QEN_RADER_INLINE void RaderProduct(const T& kr, const T& ki, V* r, V* i) {
   const V a = *r;
   const V b = *i;
   *r = kr * a - ki * b;
@@ -611,43 +629,84 @@ void RadixTwoColumns(const RadixTwoStep* st, std::int32_t j0,
 // vectors V from column 1 on (the data as pairs or in unit steps), the
 // others one at a time; every lane performs the operations of the scalar
 // form.
-template <bool kScatter, typename V, bool kPairs>
+// The bins (or, kPairsOut, im = re + 1) of lanes l = 0 .. W-1 of (r, i),
+// lane RunLane(l) of the vectors, at re[at[l]] and im[at[l]]: by pairs two
+// unpacks and a store of 16 bytes per bin.
+template <typename V, bool kPairs, bool kPairsOut>
+QEN_RADER_INLINE void ScatterRun(double* re, double* im,
+                                 const std::ptrdiff_t* at, const V& r,
+                                 const V& i) {
+  constexpr int W = kRunLanes<V>;
+  if constexpr (kPairsOut && W == 4) {
+    // Lanes RunLane(0 .. 3) = 0, 2, 1, 3 (kPairs) or 0, 1, 2, 3.
+    const V lo = __builtin_shufflevector(r, i, 0, 4, 2, 6);
+    const V hi = __builtin_shufflevector(r, i, 1, 5, 3, 7);
+    if constexpr (kPairs) {
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[0], lane_pass::LowHalf(lo));
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[1], lane_pass::HighHalf(lo));
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[2], lane_pass::LowHalf(hi));
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[3], lane_pass::HighHalf(hi));
+    } else {
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[0], lane_pass::LowHalf(lo));
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[1], lane_pass::LowHalf(hi));
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[2], lane_pass::HighHalf(lo));
+      lane_pass::StoreU<lane_pass::Lane2>(re + at[3], lane_pass::HighHalf(hi));
+    }
+  } else if constexpr (kPairsOut && W == 2) {
+    lane_pass::StoreU<V>(re + at[0], __builtin_shufflevector(r, i, 0, 2));
+    lane_pass::StoreU<V>(re + at[1], __builtin_shufflevector(r, i, 1, 3));
+  } else {
+    for (int l = 0; l < W; ++l) {
+      const int lane = RunLane<V, kPairs>(l);
+      re[at[l]] = r[lane];
+      im[at[l]] = i[lane];
+    }
+  }
+}
+
+// kOs: the scatter's stride when it is known (adjacent pairs: 2), else 0.
+template <bool kScatter, typename V, bool kPairs, bool kPairsOut = false,
+          int kOs = 0>
 QEN_RADER_INLINE void RadixTwoRuns(const RadixTwoStep* st, const double* kRe,
                                    const double* kIm,
                                    const RaderScatterTo* to) {
   constexpr int W = kRunLanes<V>;
   const std::int32_t m = st->m;
   RadixTwoColumns<kScatter>(st, 0, 1, kRe, kIm, to);
+  double* const re = st->re;
+  double* const im = st->im;
+  const double* const twCos = st->twCos;
+  const double* const twSin = st->twSin;
   std::int32_t j = 1;
   for (; j + W <= m; j += W) {
     V ar, ai, br, bi;
-    LoadRun<V, kPairs>(st->re, st->im, j, &ar, &ai);
-    LoadRun<V, kPairs>(st->re, st->im, j + m, &br, &bi);
+    LoadRun<V, kPairs>(re, im, j, &ar, &ai);
+    LoadRun<V, kPairs>(re, im, j + m, &br, &bi);
     V y0r, y0i, y1r, y1i;
-    RadixTwoColumn<V>(ar, ai, br, bi, LoadRunTable<V, kPairs>(st->twCos + j - 1),
-                      LoadRunTable<V, kPairs>(st->twSin + j - 1), true, &y0r,
+    RadixTwoColumn<V>(ar, ai, br, bi, LoadRunTable<V, kPairs>(twCos + j - 1),
+                      LoadRunTable<V, kPairs>(twSin + j - 1), true, &y0r,
                       &y0i, &y1r, &y1i);
     if constexpr (kScatter) {
       const V o0r = y0r + to->x0re;
       const V o0i = to->x0im - y0i;
       const V o1r = y1r + to->x0re;
       const V o1i = to->x0im - y1i;
+      // (A known stride spares the multiplications of the indices.)
+      const std::ptrdiff_t os = kOs != 0 ? kOs : to->os;
+      std::ptrdiff_t t0[W], t1[W];
       for (int l = 0; l < W; ++l) {
-        const int lane = RunLane<V, kPairs>(l);
-        const std::ptrdiff_t t0 = to->powers[j + l + 1] * to->os;
-        const std::ptrdiff_t t1 = to->powers[j + l + m + 1] * to->os;
-        to->re[t0] = o0r[lane];
-        to->im[t0] = o0i[lane];
-        to->re[t1] = o1r[lane];
-        to->im[t1] = o1i[lane];
+        t0[l] = to->powers[j + l + 1] * os;
+        t1[l] = to->powers[j + l + m + 1] * os;
       }
+      ScatterRun<V, kPairs, kPairsOut>(to->re, to->im, t0, o0r, o0i);
+      ScatterRun<V, kPairs, kPairsOut>(to->re, to->im, t1, o1r, o1i);
     } else {
       RaderProduct<V>(LoadRunTable<V, kPairs>(kRe + j),
                       LoadRunTable<V, kPairs>(kIm + j), &y0r, &y0i);
       RaderProduct<V>(LoadRunTable<V, kPairs>(kRe + j + m),
                       LoadRunTable<V, kPairs>(kIm + j + m), &y1r, &y1i);
-      StoreRun<V, kPairs>(st->re, st->im, j, y0r, y0i);
-      StoreRun<V, kPairs>(st->re, st->im, j + m, y1r, y1i);
+      StoreRun<V, kPairs>(re, im, j, y0r, y0i);
+      StoreRun<V, kPairs>(re, im, j + m, y1r, y1i);
     }
   }
   RadixTwoColumns<kScatter>(st, j, m, kRe, kIm, to);
@@ -656,10 +715,22 @@ QEN_RADER_INLINE void RadixTwoRuns(const RadixTwoStep* st, const double* kRe,
 template <bool kScatter, typename V>
 QEN_RADER_INLINE void RadixTwoBy(const RadixTwoStep* st, const double* kRe,
                                  const double* kIm, const RaderScatterTo* to) {
+  // The scatter's bins as interleaved pairs: one store per bin.
+  const bool pairsOut = kScatter && to->im == to->re + 1;
   if (st->im == st->re + 1 && st->s == 2) {
-    RadixTwoRuns<kScatter, V, true>(st, kRe, kIm, to);
+    if (pairsOut && to->os == 2) {
+      RadixTwoRuns<kScatter, V, true, true, 2>(st, kRe, kIm, to);
+    } else if (pairsOut) {
+      RadixTwoRuns<kScatter, V, true, true>(st, kRe, kIm, to);
+    } else {
+      RadixTwoRuns<kScatter, V, true>(st, kRe, kIm, to);
+    }
   } else if (st->s == 1) {
-    RadixTwoRuns<kScatter, V, false>(st, kRe, kIm, to);
+    if (pairsOut) {
+      RadixTwoRuns<kScatter, V, false, true>(st, kRe, kIm, to);
+    } else {
+      RadixTwoRuns<kScatter, V, false>(st, kRe, kIm, to);
+    }
   } else {
     RadixTwoColumns<kScatter>(st, 0, st->m, kRe, kIm, to);
   }
@@ -704,18 +775,15 @@ bool EndsWithRadixTwo(const FftPlan* sub) {
          sub->kinds[0] == FftFactorKind::CodeletRadix;
 }
 
-// RaderComplexDftOn for a sub-plan that EndsWithRadixTwo.
-StatusCode RaderComplexDftTwo(std::int32_t p, const double* in_re,
-                              const double* in_im, double* out_re,
-                              double* out_im, const FftFactorData* factor,
-                              std::int32_t in_stride, std::int32_t out_stride,
-                              double* aRe, double* aIm, std::int32_t step) {
+// RaderComplexDftTwo after its gather: the gathered sequence at aRe[e
+// step] + i aIm[e step], bin 0 written, x0 the input's element 0.
+StatusCode RaderTwoGathered(std::int32_t p, double x0re, double x0im,
+                            double* out_re, double* out_im,
+                            const FftFactorData* factor,
+                            std::int32_t out_stride, double* aRe, double* aIm,
+                            std::int32_t step) {
   const std::ptrdiff_t os = out_stride;
   const std::int32_t N = p - 1;
-  const double x0re = in_re[0];
-  const double x0im = in_im[0];
-  GatherRader(p, in_re, in_im, out_re, out_im, in_stride,
-              factor->raderInversePowers, aRe, aIm, step);
   const FftPlan* sub = factor->raderPlan;
   const FftFactorData* two = sub->factorData[0];
   const FftCpuLevel level = PrimePassLevel();
@@ -738,6 +806,73 @@ StatusCode RaderComplexDftTwo(std::int32_t p, const double* in_re,
   const RaderScatterTo to{out_re, out_im, os, factor->raderPowers, x0re, x0im};
   fused(&c, nullptr, nullptr, &to);
   return kSuccess;
+}
+
+// RaderComplexDftOn for a sub-plan that EndsWithRadixTwo.
+StatusCode RaderComplexDftTwo(std::int32_t p, const double* in_re,
+                              const double* in_im, double* out_re,
+                              double* out_im, const FftFactorData* factor,
+                              std::int32_t in_stride, std::int32_t out_stride,
+                              double* aRe, double* aIm, std::int32_t step) {
+  const double x0re = in_re[0];
+  const double x0im = in_im[0];
+  GatherRader(p, in_re, in_im, out_re, out_im, in_stride,
+              factor->raderInversePowers, aRe, aIm, step);
+  return RaderTwoGathered(p, x0re, x0im, out_re, out_im, factor, out_stride,
+                          aRe, aIm, step);
+}
+
+// Whether two columns of a first pass at the factor run as one by
+// RaderComplexDftTwoColumns: a sub-plan that EndsWithRadixTwo, the input
+// as interleaved pairs, a vector level.
+bool RaderTwoColumnsFit(std::int32_t p, const double* in_re,
+                        const double* in_im, const FftFactorData* factor,
+                        FftCpuLevel level) {
+  return level != FftCpuLevel::Scalar && in_im == in_re + 1 &&
+         InterleavedPairsFit(p - 1) && EndsWithRadixTwo(factor->raderPlan);
+}
+
+// Two columns of a first pass by RaderComplexDftTwo (RaderTwoColumnsFit):
+// column t reads element j at in_re[t is + j columnStride] and writes bin
+// k to out_re[t laneOut + k os].  The two gathers run as one, so each cache
+// line of the input that holds values of both columns is fetched once;
+// work holds 4 (p-1) doubles, the two gathered sequences as pairs.
+StatusCode RaderComplexDftTwoColumns(std::int32_t p, const double* in_re,
+                                     double* out_re, double* out_im,
+                                     const FftFactorData* factor,
+                                     std::ptrdiff_t is,
+                                     std::ptrdiff_t columnStride,
+                                     std::ptrdiff_t laneOut,
+                                     std::int32_t out_stride, double* work) {
+  using lane_pass::Lane2;
+  using lane_pass::LoadU;
+  using lane_pass::StoreU;
+  const std::int32_t N = p - 1;
+  double* a0 = work;
+  double* a1 = work + 2 * static_cast<std::ptrdiff_t>(N);
+  const Lane2 x0 = LoadU<Lane2>(in_re);
+  const Lane2 x1 = LoadU<Lane2>(in_re + is);
+  Lane2 sum0 = x0;
+  Lane2 sum1 = x1;
+  const std::int32_t* inversePowers = factor->raderInversePowers;
+  for (std::int32_t k = 1; k < p; ++k) {
+    const double* at = in_re + inversePowers[k] * columnStride;
+    const Lane2 v0 = LoadU<Lane2>(at);
+    const Lane2 v1 = LoadU<Lane2>(at + is);
+    StoreU<Lane2>(a0 + 2 * static_cast<std::ptrdiff_t>(k - 1), v0);
+    StoreU<Lane2>(a1 + 2 * static_cast<std::ptrdiff_t>(k - 1), v1);
+    sum0 += v0;
+    sum1 += v1;
+  }
+  out_re[0] = sum0[0];
+  out_im[0] = sum0[1];
+  out_re[laneOut] = sum1[0];
+  out_im[laneOut] = sum1[1];
+  const StatusCode status = RaderTwoGathered(p, x0[0], x0[1], out_re, out_im,
+                                             factor, out_stride, a0, a0 + 1, 2);
+  if (status != kSuccess) return status;
+  return RaderTwoGathered(p, x1[0], x1[1], out_re + laneOut, out_im + laneOut,
+                          factor, out_stride, a1, a1 + 1, 2);
 }
 
 // RaderComplexDft with the gathered sequence, and later the convolution,
@@ -920,7 +1055,11 @@ QEN_PRIME_INLINE void StoreRaderLanes(double* re, double* im,
 template <int W>
 RaderLayout RaderLanesLayout(const double* re, const double* im,
                              std::ptrdiff_t laneStep, std::ptrdiff_t step) {
-  if (im == re + 1 && laneStep >= 2 && step >= 2) return RaderLayout::Pairs;
+  // (A lane step of 0 puts one column into every lane: the loads repeat,
+  // the stores write the same values to the same place.)
+  if (im == re + 1 && (laneStep >= 2 || laneStep == 0) && step >= 2) {
+    return RaderLayout::Pairs;
+  }
   return W == 4 && laneStep == 2 ? RaderLayout::Step2 : RaderLayout::Split;
 }
 
@@ -985,6 +1124,83 @@ QEN_PRIME_INLINE void ScatterRaderLanes(std::int32_t p, double* out_re,
   }
 }
 
+// The lane transform on a sub-plan that EndsWithRadixTwo but for that
+// last pass (LaneFft with lastFactor 1), 2 or 4 lanes.
+void RaderLaneSubFftSse2(const FftPlan* plan, const double* inRe,
+                         const double* inIm, double* outRe, double* outIm) {
+  prime_lane::LaneFft<Lane2>(plan, inRe, inIm, outRe, outIm, 2, 2, 1);
+}
+
+__attribute__((target("avx2"))) void RaderLaneSubFftAvx2(
+    const FftPlan* plan, const double* inRe, const double* inIm,
+    double* outRe, double* outIm) {
+  prime_lane::LaneFft<Lane4>(plan, inRe, inIm, outRe, outIm, 4, 4, 1);
+}
+
+// Column j of the lane transform's last pass (radix 2 over m columns, rows
+// j and j+m, element e of the lanes at re + e W), the twiddle of column j
+// applied from j = 1 on: the operations of LaneFftTwiddle<2>.
+template <typename V>
+QEN_PRIME_INLINE void LaneRadixTwoColumn(const double* re, const double* im,
+                                         const double* twCos,
+                                         const double* twSin, std::int32_t m,
+                                         std::int32_t j, V* y0r, V* y0i,
+                                         V* y1r, V* y1i) {
+  constexpr int W = kLanes<V>;
+  const std::ptrdiff_t a = static_cast<std::ptrdiff_t>(j) * W;
+  const std::ptrdiff_t b = static_cast<std::ptrdiff_t>(j + m) * W;
+  const bool twiddled = j > 0;
+  RadixTwoColumn<V, double>(LoadU<V>(re + a), LoadU<V>(im + a),
+                            LoadU<V>(re + b), LoadU<V>(im + b),
+                            twiddled ? twCos[j - 1] : 0,
+                            twiddled ? twSin[j - 1] : 0, twiddled, y0r, y0i,
+                            y1r, y1i);
+}
+
+// That pass fused with the pointwise products that follow it (the
+// conjugate of K[q] Y[q] into Y in place): each value is loaded and stored
+// once instead of twice.
+template <typename V>
+QEN_PRIME_INLINE void LaneRadixTwoProducts(std::int32_t m, double* re,
+                                           double* im, const double* twCos,
+                                           const double* twSin,
+                                           const double* kRe,
+                                           const double* kIm) {
+  constexpr int W = kLanes<V>;
+  for (std::int32_t j = 0; j < m; ++j) {
+    V y0r, y0i, y1r, y1i;
+    LaneRadixTwoColumn<V>(re, im, twCos, twSin, m, j, &y0r, &y0i, &y1r, &y1i);
+    RaderProduct<V, double>(kRe[j], kIm[j], &y0r, &y0i);
+    RaderProduct<V, double>(kRe[j + m], kIm[j + m], &y1r, &y1i);
+    const std::ptrdiff_t a = static_cast<std::ptrdiff_t>(j) * W;
+    const std::ptrdiff_t b = static_cast<std::ptrdiff_t>(j + m) * W;
+    StoreU<V>(re + a, y0r);
+    StoreU<V>(im + a, y0i);
+    StoreU<V>(re + b, y1r);
+    StoreU<V>(im + b, y1i);
+  }
+}
+
+// The pass fused with the scatter of ScatterRaderLanes (bin g^(q+1) of
+// every lane from element q, + x0).
+template <typename V, RaderLayout kOut>
+QEN_PRIME_INLINE void LaneRadixTwoScatter(
+    std::int32_t m, const double* re, const double* im, const double* twCos,
+    const double* twSin, double* out_re, double* out_im,
+    const std::int32_t* powers, std::ptrdiff_t laneOut, std::ptrdiff_t os,
+    const V& x0re, const V& x0im) {
+  for (std::int32_t j = 0; j < m; ++j) {
+    V y0r, y0i, y1r, y1i;
+    LaneRadixTwoColumn<V>(re, im, twCos, twSin, m, j, &y0r, &y0i, &y1r, &y1i);
+    const std::ptrdiff_t t0 = powers[j + 1] * os;
+    const std::ptrdiff_t t1 = powers[j + m + 1] * os;
+    StoreRaderLanes<V, kOut>(out_re + t0, out_im + t0, laneOut, y0r + x0re,
+                             x0im - y0i);
+    StoreRaderLanes<V, kOut>(out_re + t1, out_im + t1, laneOut, y1r + x0re,
+                             x0im - y1i);
+  }
+}
+
 // RaderComplexDft over W columns at once when the sub-plan fits LaneFft:
 // the gathered sequences of the W lanes go as vectors through both
 // transforms and the pointwise products, so no lane's sequence is copied
@@ -1009,10 +1225,25 @@ QEN_PRIME_INLINE StatusCode RaderLaneColumnsIn(
                                        factor, laneIn, is, laneOut, aRe, aIm,
                                        &x0re, &x0im);
   const FftPlan* sub = factor->raderPlan;
-  const auto transform = W == 4 ? &RaderLaneFftAvx2 : &RaderLaneFftSse2;
-  transform(sub, aRe, aIm, yRe, yIm);
   const double* kRe = factor->raderKernelRe;
   const double* kIm = factor->raderKernelIm;
+  if (EndsWithRadixTwo(sub)) {
+    // The last pass of each transform runs fused with the next step.
+    const auto subTransform =
+        W == 4 ? &RaderLaneSubFftAvx2 : &RaderLaneSubFftSse2;
+    const FftFactorData* two = sub->factorData[0];
+    const std::int32_t m = N / 2;
+    subTransform(sub, aRe, aIm, yRe, yIm);
+    LaneRadixTwoProducts<V>(m, yRe, yIm, two->twiddleCos, two->twiddleSin,
+                            kRe, kIm);
+    subTransform(sub, yRe, yIm, aRe, aIm);
+    LaneRadixTwoScatter<V, kOut>(m, aRe, aIm, two->twiddleCos,
+                                 two->twiddleSin, out_re, out_im,
+                                 factor->raderPowers, laneOut, os, x0re, x0im);
+    return kSuccess;
+  }
+  const auto transform = W == 4 ? &RaderLaneFftAvx2 : &RaderLaneFftSse2;
+  transform(sub, aRe, aIm, yRe, yIm);
   for (std::int32_t q = 0; q < N; ++q) {
     const V r = LoadU<V>(yRe + q * W);
     const V i = LoadU<V>(yIm + q * W);
@@ -1120,17 +1351,18 @@ QEN_PRIME_INLINE StatusCode RaderColumns(
 
 // Row k >= 1 of columns j0 .. j0+W-1 (j0 >= 1) of a prime twiddle pass,
 // rows d apart, times the column's stage twiddle with the operations of
-// PrimeTwiddlePass; twCos points at column j0's twiddles.
+// PrimeTwiddlePass; twCos points at column j0's twiddles, the next
+// column's twStep (p-1) further on.
 template <typename V>
-QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
+QEN_PRIME_INLINE void TwiddledLane(std::ptrdiff_t twStep, const double* re,
                                    const double* im, std::ptrdiff_t s,
                                    std::ptrdiff_t d, const double* twCos,
                                    const double* twSin, std::int32_t k,
                                    V* xr, V* xi) {
   const V x = Gather<V, kSplit>(re + k * d, s);
   const V y = Gather<V, kSplit>(im + k * d, s);
-  const V c = Gather<V, kSplit>(twCos + (k - 1), p - 1);
-  const V sn = Gather<V, kSplit>(twSin + (k - 1), p - 1);
+  const V c = Gather<V, kSplit>(twCos + (k - 1), twStep);
+  const V sn = Gather<V, kSplit>(twSin + (k - 1), twStep);
   *xr = c * x - sn * y;
   *xi = x * sn + c * y;
 }
@@ -1139,11 +1371,15 @@ QEN_PRIME_INLINE void TwiddledLane(std::int32_t p, const double* re,
 // `level`: Rader blocks (raderBlocks) of W columns take 4 (p-1) W doubles
 // (RaderLaneColumns; RaderColumns needs 2 (p-1) (W+1)), and 2 p W more in a
 // twiddle pass (twiddle = true); single columns 2p (the two work arrays of
-// the DFT), and 2p more in a twiddle pass (the twiddled column).
+// the DFT), and 2p more in a twiddle pass (the twiddled column).  A last
+// column alone runs as a block of two where the sub-plan fits the lane
+// transform (laneSingle), else as a single column.
 std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
-                       std::int32_t columns, FftCpuLevel level) {
+                       std::int32_t columns, FftCpuLevel level,
+                       bool laneSingle) {
   const std::int64_t single = (twiddle ? 4 : 2) * static_cast<std::int64_t>(p);
-  if (!raderBlocks || level == FftCpuLevel::Scalar || columns < 2) {
+  if (!raderBlocks || level == FftCpuLevel::Scalar || columns < 1 ||
+      (columns < 2 && !laneSingle)) {
     return single;
   }
   const std::int64_t lanes =
@@ -1156,12 +1392,14 @@ std::int64_t PrimeWork(bool raderBlocks, bool twiddle, std::int32_t p,
 
 // Columns t .. t+W-1 of a prime first pass (see PrimeFirstPass), W the
 // lanes of V, the Rader products in vectors P.
+// With `alone`, column t in every lane (a Rader prime whose sub-plan fits
+// the lane transform): each lane gives the bits of the column.
 template <typename V, typename P>
 QEN_PRIME_INLINE StatusCode FirstBlock(
     bool rader, std::int32_t q, const double* in_re, const double* in_im,
     double* out_re, double* out_im, const FftFactorData* factor,
     std::ptrdiff_t is, std::ptrdiff_t os, std::int32_t howmany, double* work,
-    std::int32_t t) {
+    std::int32_t t, bool alone = false) {
   const std::ptrdiff_t columnStride = is * howmany;
   const std::ptrdiff_t laneOut = static_cast<std::ptrdiff_t>(q) * os;
   const double* xRe = in_re + t * is;
@@ -1176,8 +1414,8 @@ QEN_PRIME_INLINE StatusCode FirstBlock(
                                   static_cast<std::int32_t>(columnStride),
                                   static_cast<std::int32_t>(os), work);
     }
-    return RaderColumns<V, P>(q, xRe, xIm, yRe, yIm, factor, is, columnStride,
-                              laneOut, os, work);
+    return RaderColumns<V, P>(q, xRe, xIm, yRe, yIm, factor, alone ? 0 : is,
+                              columnStride, alone ? 0 : laneOut, os, work);
   }
   V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
   xr[0] = Gather<V, kSplit>(xRe, is);
@@ -1193,15 +1431,20 @@ QEN_PRIME_INLINE StatusCode FirstBlock(
 
 // Columns j .. j+W-1 (j >= 1) of a prime twiddle pass (see
 // PrimeTwiddlePass), rows d apart.
+// With `alone`, column j in every lane (as in FirstBlock).
 template <typename V, typename P>
 QEN_PRIME_INLINE StatusCode TwiddleBlock(bool rader, std::int32_t p,
                                          double* re, double* im,
                                          const FftFactorData* factor,
                                          std::ptrdiff_t s, std::ptrdiff_t d,
-                                         double* work, std::int32_t j) {
+                                         double* work, std::int32_t j,
+                                         bool alone = false) {
   constexpr int W = kLanes<V>;
   double* colRe = re + j * s;
   double* colIm = im + j * s;
+  // The distance of the lanes' columns and of their twiddles.
+  const std::ptrdiff_t laneS = alone ? 0 : s;
+  const std::ptrdiff_t laneTw = alone ? 0 : p - 1;
   const std::ptrdiff_t w = static_cast<std::ptrdiff_t>(j - 1) * (p - 1);
   const double* twCos = factor->twiddleCos + w;
   const double* twSin = factor->twiddleSin + w;
@@ -1210,22 +1453,24 @@ QEN_PRIME_INLINE StatusCode TwiddleBlock(bool rader, std::int32_t p,
     double* bufRe = work;
     double* bufIm = work + static_cast<std::ptrdiff_t>(p) * W;
     double* raderWork = work + 2 * static_cast<std::ptrdiff_t>(p) * W;
-    Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, s));
-    Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, s));
+    Scatter<V, kSplit>(bufRe, p, Gather<V, kSplit>(colRe, laneS));
+    Scatter<V, kSplit>(bufIm, p, Gather<V, kSplit>(colIm, laneS));
     for (std::int32_t k = 1; k < p; ++k) {
       V xr, xi;
-      TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr, &xi);
+      TwiddledLane<V>(laneTw, colRe, colIm, laneS, d, twCos, twSin, k, &xr,
+                      &xi);
       Scatter<V, kSplit>(bufRe + k, p, xr);
       Scatter<V, kSplit>(bufIm + k, p, xi);
     }
-    return RaderColumns<V, P>(p, bufRe, bufIm, colRe, colIm, factor, p, 1, s,
-                              d, raderWork);
+    return RaderColumns<V, P>(p, bufRe, bufIm, colRe, colIm, factor, p, 1,
+                              laneS, d, raderWork);
   }
   V xr[kLargestDirectPrime], xi[kLargestDirectPrime];
   xr[0] = Gather<V, kSplit>(colRe, s);
   xi[0] = Gather<V, kSplit>(colIm, s);
   for (std::int32_t k = 1; k < p; ++k) {
-    TwiddledLane<V>(p, colRe, colIm, s, d, twCos, twSin, k, &xr[k], &xi[k]);
+    TwiddledLane<V>(p - 1, colRe, colIm, s, d, twCos, twSin, k, &xr[k],
+                    &xi[k]);
   }
   DirectLanes<V>(p, xr, xi, colRe, colIm, s, s, d, factor->rootCos,
                  factor->rootSin);
@@ -1254,6 +1499,14 @@ QEN_PRIME_INLINE StatusCode PrimeFirstBlocks(
       t += 2;
     }
   }
+  if (rader && t < howmany && status == kSuccess &&
+      prime_lane::LaneFftFits(factor->raderPlan)) {
+    // The last column in both lanes of a block of two: the lane form is
+    // faster than the column's own transforms.
+    status = FirstBlock<Lane2, P>(rader, q, in_re, in_im, out_re, out_im,
+                                  factor, is, os, howmany, work, t, true);
+    ++t;
+  }
   for (; t < howmany && status == kSuccess; ++t) {
     status = FirstBlock<double, P>(rader, q, in_re, in_im, out_re, out_im,
                                    factor, is, os, howmany, work, t);
@@ -1278,6 +1531,12 @@ QEN_PRIME_INLINE StatusCode PrimeTwiddleBlocks(bool rader, std::int32_t p,
       status = TwiddleBlock<Lane2, P>(rader, p, re, im, factor, s, d, work, j);
       j += 2;
     }
+  }
+  if (rader && j < m && status == kSuccess &&
+      prime_lane::LaneFftFits(factor->raderPlan)) {
+    status = TwiddleBlock<Lane2, P>(rader, p, re, im, factor, s, d, work, j,
+                                    true);
+    ++j;
   }
   for (; j < m && status == kSuccess; ++j) {
     status = TwiddleBlock<double, P>(rader, p, re, im, factor, s, d, work, j);
@@ -1337,8 +1596,15 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
   const bool byLanes =
       level != FftCpuLevel::Scalar &&
       q <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
-  const std::int64_t size =
-      PrimeWork(byLanes && kRader, false, q, howmany, level);
+  // Long Rader primes take their columns two at a time where they can.
+  const bool twoColumns = kRader && !byLanes && howmany >= 2 &&
+                          RaderTwoColumnsFit(q, in_re, in_im, factor, level);
+  std::int64_t size =
+      PrimeWork(byLanes && kRader, false, q, howmany, level,
+                kRader && prime_lane::LaneFftFits(factor->raderPlan));
+  if (twoColumns && size < 4 * static_cast<std::int64_t>(q - 1)) {
+    size = 4 * static_cast<std::int64_t>(q - 1);
+  }
   const RaderWork work(factor, size);
   if (work.status() != kSuccess) return kNoMemory;
   double* block = work.get();
@@ -1354,7 +1620,17 @@ StatusCode PrimeFirstPass(std::int32_t q, const double* in_re,
     // driver has checked.
     const std::int32_t columnStride =
         static_cast<std::int32_t>(is * static_cast<std::ptrdiff_t>(howmany));
-    for (std::int32_t t = 0; t < howmany && status == kSuccess; ++t) {
+    std::int32_t t = 0;
+    if constexpr (kRader) {
+      for (; twoColumns && t + 2 <= howmany && status == kSuccess; t += 2) {
+        const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(t) * q * os;
+        status = RaderComplexDftTwoColumns(
+            q, in_re + t * is, out_re + o, out_im + o, factor, is,
+            columnStride, static_cast<std::ptrdiff_t>(q) * os, out_stride,
+            block);
+      }
+    }
+    for (; t < howmany && status == kSuccess; ++t) {
       const std::ptrdiff_t o = static_cast<std::ptrdiff_t>(t) * q * os;
       status = PrimeDft<kRader>(q, in_re + t * is, in_im + t * is, out_re + o,
                                 out_im + o, factor, columnStride, out_stride,
@@ -1372,7 +1648,9 @@ StatusCode PrimeTwiddlePass(std::int32_t p, double* re, double* im,
   const bool byLanes =
       level != FftCpuLevel::Scalar &&
       p <= (kRader ? prime_lane::kLargestLaneRaderPrime : kLargestDirectPrime);
-  const std::int64_t size = PrimeWork(byLanes && kRader, true, p, m - 1, level);
+  const std::int64_t size =
+      PrimeWork(byLanes && kRader, true, p, m - 1, level,
+                kRader && prime_lane::LaneFftFits(factor->raderPlan));
   const RaderWork work(factor, size);
   if (work.status() != kSuccess) return kNoMemory;
   double* block = work.get();

@@ -246,12 +246,15 @@ QEN_PRIME_LANE_INLINE void LaneFftTwiddlePass(std::int32_t r, double* re,
 // breadth first: the first passes of every sub-transform of the last two
 // factors, then the twiddle passes from the last but one factor to the
 // first, each over every block of its stage length.  Each value meets the
-// operations of the depth-first order.
+// operations of the depth-first order.  With lastFactor 1 (a plan of two
+// or more factors) the twiddle pass of the first factor is left out, for a
+// caller that runs it fused with its own next step.
 template <typename V>
 QEN_PRIME_LANE_INLINE void LaneFft(const FftPlan* plan, const double* inRe,
                                    const double* inIm, double* outRe,
                                    double* outIm, std::ptrdiff_t is,
-                                   std::ptrdiff_t os) {
+                                   std::ptrdiff_t os,
+                                   std::int32_t lastFactor = 0) {
   const std::int32_t count = plan->factorCount;
   const std::int32_t* f = plan->factors;
   if (count == 1) {
@@ -281,7 +284,7 @@ QEN_PRIME_LANE_INLINE void LaneFft(const FftPlan* plan, const double* inRe,
                         leafStride, os, f[count - 2]);
   }
   std::int64_t L = leaf;
-  for (std::int32_t index = count - 2; index >= 0; --index) {
+  for (std::int32_t index = count - 2; index >= lastFactor; --index) {
     const std::int64_t m = L / f[index];
     for (std::int64_t b = 0; b < plan->length / L; ++b) {
       LaneFftTwiddlePass<V>(f[index], outRe + b * L * os, outIm + b * L * os,
