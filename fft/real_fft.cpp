@@ -266,6 +266,15 @@ StatusCode ExecuteRealFft(const FftPlan* plan, const double* in, double* out,
     return kSuccess;
   }
   const std::int32_t last = plan->factorCount - 1;
+  if (last == 1 && plan->kinds[1] == FftFactorKind::CodeletRadix &&
+      plan->kinds[0] == FftFactorKind::CodeletRadix) {
+    // Two codelet factors: the first pass puts its blocks in column order,
+    // where the scatter pass would put them, and the one twiddle pass
+    // follows (without the scatter pass's block offsets and the stage
+    // walk, a fixed cost that shows at short lengths such as 1024).
+    plan->realFirstPass[1](in, out, in_stride, out_stride, plan->factors[0]);
+    return RunRealTwiddlePass(plan, 0, out, out_stride, n / plan->factors[0]);
+  }
   if (last > 0 && plan->kinds[last] == FftFactorKind::CodeletRadix &&
       plan->realScatterFirstPass[last] != nullptr) {
     if (RunFusedFirstPass(plan, in, out, in_stride, out_stride, n)) {
