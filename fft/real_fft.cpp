@@ -190,10 +190,12 @@ bool RunFusedFirstPass(const FftPlan* plan, const double* in, double* out,
   const std::int64_t p = plan->factors[last - 1];
   const std::int64_t transforms = n / (p * r);
   // Samples in rows that crowd into a few cache sets would be fetched again
-  // for each group of lanes: there the scatter pass, which copies chunks of
-  // columns out, does better.
+  // for each group of lanes: there, at strides above 1, the scatter pass,
+  // which copies chunks of columns out, does better (at stride 1 the fused
+  // pass copies groups of transforms out).
   const std::int64_t sampleStep = (n / r) * in_stride;
-  if (transforms < 4 || real_pass::LinesShareCacheSets(sampleStep)) {
+  if (transforms < 4 ||
+      (in_stride != 1 && real_pass::LinesShareCacheSets(sampleStep))) {
     return false;
   }
   const std::int32_t top = last - 2;  // the digit of weight 1 in T
