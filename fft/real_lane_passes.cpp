@@ -184,15 +184,27 @@ void RealRecurrenceTwiddlePass32Avx2(double* data, const double* twCos,
 // The AVX2 fused first passes of the last two factors p and r, one
 // transform of length p r per lane.
 #define QEN_REAL_FUSED_PASS(P, R)                                            \
+  /* Apart, so that the copy's frame and code stay out of the plain pass. */ \
+  __attribute__((noinline)) QEN_AVX2 void                                    \
+      RealBufferedFusedFirstPass##P##x##R##Avx2(                             \
+          const double* in, double* out, std::ptrdiff_t row_step,            \
+          std::ptrdiff_t sample_step, std::ptrdiff_t out_stride,             \
+          const double* twCos, const double* twSin,                          \
+          const std::ptrdiff_t* blocks, std::int32_t count) {                \
+    real_pass::BufferedFusedFirstPass<P, R, Lane4>(                          \
+        in, out, row_step, sample_step, out_stride, twCos, twSin, blocks,    \
+        count);                                                              \
+  }                                                                          \
   QEN_AVX2 void RealFusedFirstPass##P##x##R##Avx2(                           \
       const double* in, double* out, std::ptrdiff_t in_stride,               \
       std::ptrdiff_t row_step, std::ptrdiff_t sample_step,                   \
       std::ptrdiff_t out_stride, const double* twCos, const double* twSin,   \
       const std::ptrdiff_t* blocks, std::int32_t count) {                    \
     if (in_stride == 1 && real_pass::LinesShareCacheSets(sample_step)) {     \
-      real_pass::BufferedFusedFirstPass<P, R, Lane4>(                        \
-          in, out, row_step, sample_step, out_stride, twCos, twSin, blocks,  \
-          count);                                                            \
+      RealBufferedFusedFirstPass##P##x##R##Avx2(in, out, row_step,           \
+                                                sample_step, out_stride,     \
+                                                twCos, twSin, blocks,        \
+                                                count);                      \
     } else {                                                                 \
       real_pass::FusedFirstPass<P, R, Lane4>(in, out, in_stride, row_step,   \
                                              sample_step, out_stride, twCos, \
