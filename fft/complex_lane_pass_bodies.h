@@ -795,14 +795,17 @@ QEN_LANE_INLINE void LaneTwiddlePass(double* re, double* im,
 }
 
 // The radix-32 twiddle pass over 1024 columns of adjacent interleaved
-// values from lane-layout twiddles, through a buffer.  Its 32 rows lie
-// 16 KB apart, so that a block's values all fall in one set of the
-// first-level cache, more of them than the set has ways: read in place, most
-// are evicted before the block stores them back.  Here 32 columns of the 32
-// rows at a time are copied row by row into a buffer whose rows lie in
-// different sets, the blocks of four columns run there exactly as they run
-// in place (each with the twiddles of its own columns), and the results are
-// copied back.
+// values from lane-layout twiddles, through a buffer, for arrays that do not
+// start on a cache line.  Its 32 rows lie 16 KB apart, so that a block's
+// values all fall in one set of the first-level cache, more of them than the
+// set has ways; a block of four columns not aligned to a line spans two
+// lines of each row, and read in place every line is then fetched once for
+// each of the two blocks it serves (aligned, each block reads whole lines
+// once, and the pass runs as fast in place).  Here 32 columns of the 32 rows
+// at a time are copied row by row into a buffer whose rows lie in different
+// sets, the blocks of four columns run there exactly as they run in place
+// (each with the twiddles of its own columns), and the results are copied
+// back.
 template <typename V>
 QEN_LANE_INLINE void BufferedTableTwiddleColumns(double* re,
                                                  const double* laneCos,
@@ -875,7 +878,13 @@ QEN_LANE_INLINE bool LaneTableTwiddlePass(
             return true;
           }
           if (m == 1024) {
-            BufferedTableTwiddleColumns<V>(re, laneCos, laneSin);
+            if (reinterpret_cast<std::uintptr_t>(re) % 64 != 0) {
+              BufferedTableTwiddleColumns<V>(re, laneCos, laneSin);
+            } else {
+              TwiddleColumns<R, V, Layout::Pairs, true>(
+                  re, im, twiddleCos, twiddleSin, 2, 1024, laneCos, laneSin,
+                  skipPair);
+            }
             return true;
           }
         }

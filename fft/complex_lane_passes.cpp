@@ -193,8 +193,14 @@ std::int64_t LaneTwiddleCount(std::int32_t p, std::int64_t m) {
   return (m / 4) * 4 * (p - 1);
 }
 
-void FillLaneTwiddles(const double* twiddles, std::int32_t p, std::int64_t m,
-                      double* lane) {
+namespace {
+
+// The lane-layout copy of FillLaneTwiddles with `rows` twiddles per column
+// (a constant where kRows > 0): column by column, each column's values
+// read in order and written four apart.
+template <std::int64_t kRows>
+void FillLaneBlocks(const double* twiddles, std::int64_t rowCount,
+                    std::int64_t m, double* lane) {
   using lane_pass::ColumnOfLane;
   using lane_pass::Layout;
   constexpr int kOrder[4] = {
@@ -202,14 +208,32 @@ void FillLaneTwiddles(const double* twiddles, std::int32_t p, std::int64_t m,
       ColumnOfLane<Lane4, Layout::Pairs>(1),
       ColumnOfLane<Lane4, Layout::Pairs>(2),
       ColumnOfLane<Lane4, Layout::Pairs>(3)};
-  const std::int64_t rows = p - 1;
+  const std::int64_t rows = kRows > 0 ? kRows : rowCount;
   for (std::int64_t j0 = 0; j0 + 4 <= m; j0 += 4) {
-    for (std::int64_t k = 0; k < rows; ++k) {
-      for (int l = 0; l < 4; ++l) {
-        const std::int64_t j = j0 + kOrder[l];
-        *lane++ = j == 0 ? 0.0 : twiddles[(j - 1) * rows + k];
+    for (int l = 0; l < 4; ++l) {
+      const std::int64_t j = j0 + kOrder[l];
+      double* to = lane + l;
+      if (j == 0) {
+        for (std::int64_t k = 0; k < rows; ++k) to[4 * k] = 0.0;
+      } else {
+        const double* from = twiddles + (j - 1) * rows;
+        for (std::int64_t k = 0; k < rows; ++k) to[4 * k] = from[k];
       }
     }
+    lane += 4 * rows;
+  }
+}
+
+}  // namespace
+
+void FillLaneTwiddles(const double* twiddles, std::int32_t p, std::int64_t m,
+                      double* lane) {
+  // Radix 4 (three rows), whose stages have the most columns, with the
+  // rows a constant.
+  if (p == 4) {
+    FillLaneBlocks<3>(twiddles, 3, m, lane);
+  } else {
+    FillLaneBlocks<0>(twiddles, p - 1, m, lane);
   }
 }
 

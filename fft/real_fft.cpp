@@ -190,10 +190,12 @@ bool RunFusedFirstPass(const FftPlan* plan, const double* in, double* out,
   const std::int64_t p = plan->factors[last - 1];
   const std::int64_t transforms = n / (p * r);
   // Samples in rows that crowd into a few cache sets would be fetched again
-  // for each group of lanes: there the scatter pass, which copies chunks of
-  // columns out, does better.
+  // for each group of lanes: there, at strides above 1, the scatter pass,
+  // which copies chunks of columns out, does better (at stride 1 the fused
+  // pass copies groups of transforms out).
   const std::int64_t sampleStep = (n / r) * in_stride;
-  if (transforms < 4 || real_pass::LinesShareCacheSets(sampleStep)) {
+  if (transforms < 4 ||
+      (in_stride != 1 && real_pass::LinesShareCacheSets(sampleStep))) {
     return false;
   }
   const std::int32_t top = last - 2;  // the digit of weight 1 in T
@@ -264,6 +266,15 @@ StatusCode ExecuteRealFft(const FftPlan* plan, const double* in, double* out,
     return kSuccess;
   }
   const std::int32_t last = plan->factorCount - 1;
+  if (last == 1 && plan->kinds[1] == FftFactorKind::CodeletRadix &&
+      plan->kinds[0] == FftFactorKind::CodeletRadix) {
+    // Two codelet factors: the first pass puts its blocks in column order,
+    // where the scatter pass would put them, and the one twiddle pass
+    // follows (without the scatter pass's block offsets and the stage
+    // walk, a fixed cost that shows at short lengths such as 1024).
+    plan->realFirstPass[1](in, out, in_stride, out_stride, plan->factors[0]);
+    return RunRealTwiddlePass(plan, 0, out, out_stride, n / plan->factors[0]);
+  }
   if (last > 0 && plan->kinds[last] == FftFactorKind::CodeletRadix &&
       plan->realScatterFirstPass[last] != nullptr) {
     if (RunFusedFirstPass(plan, in, out, in_stride, out_stride, n)) {

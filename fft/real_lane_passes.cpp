@@ -189,9 +189,15 @@ void RealRecurrenceTwiddlePass32Avx2(double* data, const double* twCos,
       std::ptrdiff_t row_step, std::ptrdiff_t sample_step,                   \
       std::ptrdiff_t out_stride, const double* twCos, const double* twSin,   \
       const std::ptrdiff_t* blocks, std::int32_t count) {                    \
-    real_pass::FusedFirstPass<P, R, Lane4>(in, out, in_stride, row_step,     \
-                                           sample_step, out_stride, twCos,   \
-                                           twSin, blocks, count);            \
+    if (in_stride == 1 && real_pass::LinesShareCacheSets(sample_step)) {     \
+      real_pass::BufferedFusedFirstPass<P, R, Lane4>(                        \
+          in, out, row_step, sample_step, out_stride, twCos, twSin, blocks,  \
+          count);                                                            \
+    } else {                                                                 \
+      real_pass::FusedFirstPass<P, R, Lane4>(in, out, in_stride, row_step,   \
+                                             sample_step, out_stride, twCos, \
+                                             twSin, blocks, count);          \
+    }                                                                        \
   }
 QEN_REAL_FUSED_PASS(10, 10)
 QEN_REAL_FUSED_PASS(32, 32)

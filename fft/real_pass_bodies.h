@@ -1211,6 +1211,63 @@ QEN_REAL_PASS_INLINE void FusedFirstPass(
   }
 }
 
+// The fused pass at unit in_stride where the sample rows crowd into a few
+// cache sets (LinesShareCacheSets of the sample step): groups of
+// kBufferedTransforms transforms, a cache line of every sample (k, j), are
+// copied out first, sample (k, j) of the group's transform t at
+// copy[(k R + j) G + t], and the fused pass runs on the copy.  Every input
+// line is read once, where the lanes straight in the data would read each
+// line for two groups of four and the lines of a group (a few sets, many
+// ways) push each other out between them.  The transforms before the
+// first line boundary and after the last whole group run straight in the
+// data.
+inline constexpr int kBufferedTransforms = 8;
+
+template <int P, int R, typename V>
+QEN_REAL_PASS_INLINE void BufferedFusedFirstPass(
+    const double* in, double* out, std::ptrdiff_t rowStep, std::ptrdiff_t step,
+    std::ptrdiff_t os, const double* twiddleCos, const double* twiddleSin,
+    const std::ptrdiff_t* blocks, std::int32_t count) {
+  using real_lanes::Load;
+  using real_lanes::Store;
+  constexpr int G = kBufferedTransforms;
+  constexpr int W = kLanes<V>;
+  static_assert(G % W == 0);
+  alignas(64) double copy[P * R * G];
+  // The transforms up to the first line boundary of the input.
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(in);
+  std::int32_t t = address % 8 == 0
+                       ? static_cast<std::int32_t>((64 - address % 64) % 64 / 8)
+                       : 0;
+  if (t > count) t = count;
+  if (t > 0) {
+    FusedFirstPass<P, R, V>(in, out, 1, rowStep, step, os, twiddleCos,
+                            twiddleSin, blocks, t);
+  }
+  for (; t + G <= count; t += G) {
+    const double* p = in + t;
+    // The next group's lines (the next line of each sample) are asked for
+    // while this group's are copied.
+    const bool next = t + 2 * G <= count;
+    for (int k = 0; k < P; ++k) {
+      for (int j = 0; j < R; ++j) {
+        const double* line = p + k * rowStep + j * step;
+        if (next) __builtin_prefetch(line + G, 0, 3);
+        double* to = copy + (k * R + j) * G;
+        for (int l = 0; l < G; l += W) {
+          Store<V, true>(to + l, 1, Load<V, true>(line + l, 1));
+        }
+      }
+    }
+    FusedFirstPass<P, R, V>(copy, out, 1, R * G, G, os, twiddleCos,
+                            twiddleSin, blocks + t, G);
+  }
+  if (t < count) {
+    FusedFirstPass<P, R, V>(in + t, out, 1, rowStep, step, os, twiddleCos,
+                            twiddleSin, blocks + t, count - t);
+  }
+}
+
 #undef QEN_REAL_PASS_INLINE
 #undef QEN_REAL_PASS_INLINE_LAMBDA
 

@@ -1,9 +1,11 @@
 // The radix-32 twiddle pass over 1024 columns of adjacent interleaved
-// values, which runs its blocks in a buffer (the stage of that many columns
-// in 32768, 65536 and 2^20), against the scalar pass bit for bit: alone,
-// for several sub-transforms at once, and in whole transforms.
+// values, which runs its blocks in a buffer where the values do not start
+// on a cache line (the stage of that many columns in 32768, 65536 and
+// 2^20), against the scalar pass bit for bit: alone at every alignment, for
+// several sub-transforms at once, and in whole transforms.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +66,35 @@ TEST(BufferedStageTest, PassMatchesScalarBits) {
       fast(got.Re(), got.Im(), t.cos.data(), t.sin.data(), t.laneCos.data(),
            t.laneSin.data(), layout.stride, kColumns);
       EXPECT_TRUE(want == got) << CaseName(level, layout);
+    }
+  }
+}
+
+// Interleaved values from a cache line and 2, 4 and 6 doubles after one:
+// the aligned pass runs in place, the others through the buffer.
+TEST(BufferedStageTest, PassMatchesScalarBitsAtEveryAlignment) {
+  UnitRandom random(55);
+  const StageTables t(&random);
+  for (FftCpuLevel level : VectorLevels()) {
+    const ComplexLaneTwiddlePass fast =
+        SelectComplexLaneTwiddlePass(kRadix, level);
+    if (fast == nullptr) continue;
+    const std::int64_t doubles = 2 * kRadix * kColumns;
+    const std::vector<double> values = random.Vector(doubles + 16);
+    for (std::int32_t offset : {0, 2, 4, 6}) {
+      std::vector<double> want = values;
+      std::vector<double> got = values;
+      // The first double of `got` on a cache line, plus offset (the same
+      // index in `want`: the scalar pass does not depend on alignment).
+      const auto address = reinterpret_cast<std::uintptr_t>(got.data());
+      const std::ptrdiff_t at =
+          static_cast<std::ptrdiff_t>((64 - address % 64) % 64 / 8) + offset;
+      ComplexTwiddlePassTable[kRadix](want.data() + at, want.data() + at + 1,
+                                      t.cos.data(), t.sin.data(), 2, kColumns);
+      fast(got.data() + at, got.data() + at + 1, t.cos.data(), t.sin.data(),
+           t.laneCos.data(), t.laneSin.data(), 2, kColumns);
+      EXPECT_TRUE(fft_test::SameBits(want, got))
+          << LevelName(level) << " offset " << offset;
     }
   }
 }

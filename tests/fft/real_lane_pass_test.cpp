@@ -4,6 +4,8 @@
 // and inverse real transforms with the scalar passes swapped in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -234,41 +236,63 @@ TEST(RealLanePassTest, FusedFirstPassesMatchScalarBits) {
         const std::vector<double> s = random.Vector(twiddles);
         const std::int64_t size = static_cast<std::int64_t>(p) * r;
         // Transforms fewer than, as many as and more than the lanes, with
-        // tails of every size.
-        for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 8, 10, 13}) {
+        // tails of every size; more than two groups of the copied form.
+        for (std::int32_t count : {1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 27}) {
           for (std::int32_t is : {1, 2}) {
             for (std::int32_t os : {1, 3}) {
               // Rows of the transforms `count` columns apart, samples
-              // p rows apart (and more for the odd step), as in a plan.
+              // p rows apart (and more for the odd step), as in a plan;
+              // and samples a multiple of 128 apart (rows that crowd into
+              // cache sets: copied out in groups at unit stride), from a
+              // line boundary and from within a line.
               const std::int64_t rowStep = static_cast<std::int64_t>(count) * is;
-              for (std::int64_t step : {rowStep * p, rowStep * p + 5}) {
-                const std::vector<double> in = random.Vector(r * step);
+              const std::int64_t crowded =
+                  rowStep * p < 256 ? 256 : (rowStep * p + 127) / 128 * 128;
+              struct Samples {
+                std::int64_t step;
+                std::int64_t at;  // doubles past a line boundary
+              };
+              for (const Samples& layout :
+                   {Samples{rowStep * p, 0}, Samples{rowStep * p + 5, 0},
+                    Samples{crowded, 0}, Samples{crowded, 3}}) {
+                const std::int64_t step = layout.step;
+                const std::int64_t at = layout.at;
+                const std::vector<double> in = random.Vector(r * step + at);
                 std::vector<std::ptrdiff_t> blocks(count);
                 for (std::int32_t t = 0; t < count; ++t) {
                   blocks[t] = (count - 1 - t) * size * os +
                               (t % 3 == 0 ? 0 : size * os * count);
                 }
                 for (bool zeros : {false, true}) {
-                  std::vector<double> source = in;
+                  std::vector<double> samples = in;
                   if (zeros) {
-                    for (double& x : source) x = x < 0.0 ? -0.0 : 0.0;
+                    for (double& x : samples) x = x < 0.0 ? -0.0 : 0.0;
                   }
+                  // A line-aligned copy, from `at` on.
+                  std::vector<double> lines(samples.size() + 8);
+                  const std::size_t lead =
+                      (64 - reinterpret_cast<std::uintptr_t>(lines.data()) % 64) %
+                      64 / sizeof(double);
+                  std::copy(samples.begin(), samples.end(),
+                            lines.begin() + static_cast<std::ptrdiff_t>(lead));
+                  const double* source = lines.data() + lead + at;
                   std::vector<double> want = random.Vector(2 * size * count * os);
                   std::vector<double> got = want;
                   for (std::int32_t t = 0; t < count; ++t) {
                     for (std::int32_t k = 0; k < p; ++k) {
-                      first(source.data() + t * is + k * rowStep,
+                      first(source + t * is + k * rowStep,
                             want.data() + blocks[t] + k * r * os,
                             static_cast<std::int32_t>(step), os, 1);
                     }
                     twiddle(want.data() + blocks[t], c.data(), s.data(), os, r);
                   }
-                  fused(source.data(), got.data(), is, rowStep, step, os,
+                  fused(source, got.data(), is, rowStep, step, os,
                         c.data(), s.data(), blocks.data(), count);
                   EXPECT_TRUE(SameBits(want, got))
                       << LevelName(level) << " radices " << p << ", " << r
                       << " count " << count << " strides " << is << ", " << os
-                      << " step " << step << (zeros ? " zeros" : "");
+                      << " step " << step << " from " << at
+                      << (zeros ? " zeros" : "");
                 }
               }
             }
