@@ -677,6 +677,15 @@ QEN_RADER_INLINE void RadixTwoRuns(const RadixTwoStep* st, const double* kRe,
   double* const im = st->im;
   const double* const twCos = st->twCos;
   const double* const twSin = st->twSin;
+  // The scatter's fields in locals: the stores through the lane types may
+  // alias anything, so the loop would load them again after each store.
+  double* const toRe = kScatter ? to->re : nullptr;
+  double* const toIm = kScatter ? to->im : nullptr;
+  const std::int32_t* const powers = kScatter ? to->powers : nullptr;
+  const double x0re = kScatter ? to->x0re : 0;
+  const double x0im = kScatter ? to->x0im : 0;
+  // (A known stride spares the multiplications of the indices.)
+  const std::ptrdiff_t os = kOs != 0 ? kOs : kScatter ? to->os : 0;
   std::int32_t j = 1;
   for (; j + W <= m; j += W) {
     V ar, ai, br, bi;
@@ -687,19 +696,17 @@ QEN_RADER_INLINE void RadixTwoRuns(const RadixTwoStep* st, const double* kRe,
                       LoadRunTable<V, kPairs>(twSin + j - 1), true, &y0r,
                       &y0i, &y1r, &y1i);
     if constexpr (kScatter) {
-      const V o0r = y0r + to->x0re;
-      const V o0i = to->x0im - y0i;
-      const V o1r = y1r + to->x0re;
-      const V o1i = to->x0im - y1i;
-      // (A known stride spares the multiplications of the indices.)
-      const std::ptrdiff_t os = kOs != 0 ? kOs : to->os;
+      const V o0r = y0r + x0re;
+      const V o0i = x0im - y0i;
+      const V o1r = y1r + x0re;
+      const V o1i = x0im - y1i;
       std::ptrdiff_t t0[W], t1[W];
       for (int l = 0; l < W; ++l) {
-        t0[l] = to->powers[j + l + 1] * os;
-        t1[l] = to->powers[j + l + m + 1] * os;
+        t0[l] = powers[j + l + 1] * os;
+        t1[l] = powers[j + l + m + 1] * os;
       }
-      ScatterRun<V, kPairs, kPairsOut>(to->re, to->im, t0, o0r, o0i);
-      ScatterRun<V, kPairs, kPairsOut>(to->re, to->im, t1, o1r, o1i);
+      ScatterRun<V, kPairs, kPairsOut>(toRe, toIm, t0, o0r, o0i);
+      ScatterRun<V, kPairs, kPairsOut>(toRe, toIm, t1, o1r, o1i);
     } else {
       RaderProduct<V>(LoadRunTable<V, kPairs>(kRe + j),
                       LoadRunTable<V, kPairs>(kIm + j), &y0r, &y0i);
