@@ -15,7 +15,6 @@
 #include "fft/plan.h"
 #include "tests/fft/codelet_reference.h"
 #include "tests/fft/complex_pass_arrays.h"
-#include "tests/fft/held_plan.h"
 #include "tests/fft/lane_levels.h"
 
 namespace qen {
@@ -23,7 +22,7 @@ namespace {
 
 using codelet_test::UnitRandom;
 using fft_test::ComplexArrays;
-using fft_test::HeldPlan;
+using fft_test::ExpectTransformMatchesScalarBits;
 using fft_test::kLayouts;
 using fft_test::LayoutCase;
 using fft_test::LevelName;
@@ -133,44 +132,14 @@ TEST(BufferedStageTest, GroupedPassMatchesScalarBits) {
   }
 }
 
-// A copy of the plan whose codelet stages run the scalar table passes.
-FftPlan ScalarCopy(const FftPlan& plan) {
-  FftPlan copy = plan;
-  for (std::int32_t i = 0; i < copy.factorCount; ++i) {
-    copy.complexFirstPass[i] = ComplexFirstPassTable[copy.factors[i]];
-    copy.complexTwiddlePass[i] = ComplexTwiddlePassTable[copy.factors[i]];
-    copy.complexFirstPassGroups[i] = nullptr;
-    copy.complexLaneTwiddlePass[i] = nullptr;
-    copy.complexRecurrenceTwiddlePass[i] = nullptr;
-    copy.complexTwiddlePassGroups[i] = nullptr;
-  }
-  return copy;
-}
-
 // 32768 = 32^3 and 65536 = 2 * 32^3 (the stage of 1024 columns on the
 // whole array and on each half), interleaved and split; the plan at the
 // process's level against its scalar copy.
 TEST(BufferedStageTest, TransformsMatchScalarBits) {
   UnitRandom random(53);
   for (std::int32_t n : {32768, 65536}) {
-    HeldPlan held(n);
-    ASSERT_NE(held.get(), nullptr) << n;
-    const FftPlan scalar = ScalarCopy(*held.get());
-    for (const LayoutCase layout :
-         {LayoutCase{true, 2}, LayoutCase{false, 1}}) {
-      ComplexArrays input(layout.interleaved, layout.stride, n, &random);
-      ComplexArrays want(layout.interleaved, layout.stride, n, &random);
-      ComplexArrays got = want;
-      ASSERT_EQ(ExecuteComplexFft(&scalar, input.Re(), input.Im(), want.Re(),
-                                  want.Im(), layout.stride, layout.stride, n),
-                0);
-      ASSERT_EQ(ExecuteComplexFft(held.get(), input.Re(), input.Im(),
-                                  got.Re(), got.Im(), layout.stride,
-                                  layout.stride, n),
-                0);
-      EXPECT_TRUE(want == got)
-          << n << (layout.interleaved ? " interleaved" : " split");
-    }
+    ExpectTransformMatchesScalarBits(
+        n, {LayoutCase{true, 2}, LayoutCase{false, 1}}, &random);
   }
 }
 

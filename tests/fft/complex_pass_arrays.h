@@ -2,10 +2,16 @@
 // bit-for-bit pass tests run over.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
+#include "fft/complex_fft.h"
+#include "fft/plan.h"
 #include "tests/fft/codelet_reference.h"
+#include "tests/fft/held_plan.h"
 #include "tests/fft/lane_levels.h"
 
 namespace qen::fft_test {
@@ -40,5 +46,38 @@ struct LayoutCase {
 };
 inline constexpr LayoutCase kLayouts[] = {{false, 1}, {false, 2}, {false, 3},
                                           {true, 2},  {true, 3},  {true, 4}};
+
+// A copy of a plan whose stages run the scalar passes; it shares the
+// plan's tables and is never released.
+inline FftPlan ScalarCopy(const FftPlan& plan) {
+  FftPlan copy = plan;
+  AssignPassEntries(&copy, FftCpuLevel::Scalar);
+  return copy;
+}
+
+// The transform of length n on a held plan, at the process's level, against
+// the plan's scalar copy, bit for bit, in each layout (out of place, the same
+// stride in and out).
+inline void ExpectTransformMatchesScalarBits(
+    std::int32_t n, std::initializer_list<LayoutCase> layouts,
+    codelet_test::UnitRandom* random) {
+  HeldPlan held(n);
+  ASSERT_NE(held.get(), nullptr) << n;
+  const FftPlan scalar = ScalarCopy(*held.get());
+  for (const LayoutCase& layout : layouts) {
+    ComplexArrays input(layout.interleaved, layout.stride, n, random);
+    ComplexArrays want(layout.interleaved, layout.stride, n, random);
+    ComplexArrays got = want;
+    ASSERT_EQ(ExecuteComplexFft(&scalar, input.Re(), input.Im(), want.Re(),
+                                want.Im(), layout.stride, layout.stride, n),
+              0);
+    ASSERT_EQ(ExecuteComplexFft(held.get(), input.Re(), input.Im(), got.Re(),
+                                got.Im(), layout.stride, layout.stride, n),
+              0);
+    EXPECT_TRUE(want == got)
+        << "n " << n << (layout.interleaved ? " interleaved" : " split")
+        << " stride " << layout.stride;
+  }
+}
 
 }  // namespace qen::fft_test

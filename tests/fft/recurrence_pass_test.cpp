@@ -16,7 +16,6 @@
 #include "fft/plan.h"
 #include "tests/fft/codelet_reference.h"
 #include "tests/fft/complex_pass_arrays.h"
-#include "tests/fft/held_plan.h"
 #include "tests/fft/lane_levels.h"
 
 namespace qen {
@@ -24,7 +23,7 @@ namespace {
 
 using codelet_test::UnitRandom;
 using fft_test::ComplexArrays;
-using fft_test::HeldPlan;
+using fft_test::ExpectTransformMatchesScalarBits;
 using fft_test::kLayouts;
 using fft_test::LayoutCase;
 using fft_test::LevelName;
@@ -105,14 +104,6 @@ TEST(RecurrencePassTest, LeavesOtherColumnCountsToTheTablePass) {
   }
 }
 
-// A copy of a cached plan whose codelet stages use the scalar passes; it
-// shares the cached plan's tables and is never released.
-FftPlan ScalarCopy(const FftPlan& plan) {
-  FftPlan copy = plan;
-  AssignPassEntries(&copy, FftCpuLevel::Scalar);
-  return copy;
-}
-
 TEST(RecurrencePassTest, TransformsMatchScalarBits) {
   // Radix-32 stages of more than 8192 columns, in optimised builds (the
   // sanitizer build would take most of a minute): 2^20 (the first stage,
@@ -129,25 +120,9 @@ TEST(RecurrencePassTest, TransformsMatchScalarBits) {
 #endif
   UnitRandom random(47);
   for (std::int32_t n : lengths) {
-    HeldPlan held(n);
-    ASSERT_NE(held.get(), nullptr) << n;
-    const FftPlan scalar = ScalarCopy(*held.get());
-    for (const LayoutCase& layout :
-         {LayoutCase{true, 2}, LayoutCase{true, 3}, LayoutCase{false, 1}}) {
-      ComplexArrays input(layout.interleaved, layout.stride, n, &random);
-      ComplexArrays want(layout.interleaved, layout.stride, n, &random);
-      ComplexArrays got = want;
-      ASSERT_EQ(ExecuteComplexFft(&scalar, input.Re(), input.Im(), want.Re(),
-                                  want.Im(), layout.stride, layout.stride, n),
-                0);
-      ASSERT_EQ(ExecuteComplexFft(held.get(), input.Re(), input.Im(),
-                                  got.Re(), got.Im(), layout.stride,
-                                  layout.stride, n),
-                0);
-      EXPECT_TRUE(want == got)
-          << "n " << n << (layout.interleaved ? " interleaved" : " split")
-          << " stride " << layout.stride;
-    }
+    ExpectTransformMatchesScalarBits(
+        n, {LayoutCase{true, 2}, LayoutCase{true, 3}, LayoutCase{false, 1}},
+        &random);
   }
 }
 
