@@ -22,6 +22,7 @@ namespace {
 
 using codelet_test::UnitRandom;
 using fft_test::ComplexArrays;
+using fft_test::GroupStarts;
 using fft_test::ExpectTransformMatchesScalarBits;
 using fft_test::kLayouts;
 using fft_test::LayoutCase;
@@ -107,14 +108,8 @@ TEST(BufferedStageTest, GroupedPassMatchesScalarBits) {
     if (fast == nullptr) continue;
     for (std::int32_t groups : {1, 2, 3}) {
       for (const LayoutCase& layout : kLayouts) {
-        // The sub-transforms one value apart, the last one first; the
-        // values between them must stay as they are.
-        const std::ptrdiff_t size =
-            static_cast<std::ptrdiff_t>(kRadix) * kColumns * layout.stride;
-        std::vector<std::ptrdiff_t> at(groups);
-        for (std::int32_t g = 0; g < groups; ++g) {
-          at[g] = (groups - 1 - g) * (size + layout.stride);
-        }
+        const std::vector<std::ptrdiff_t> at =
+            GroupStarts(groups, kRadix * kColumns, layout.stride);
         ComplexArrays want(layout.interleaved, layout.stride,
                            (kRadix * kColumns + 1) * groups, &random);
         ComplexArrays got = want;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -46,6 +47,20 @@ struct LayoutCase {
 };
 inline constexpr LayoutCase kLayouts[] = {{false, 1}, {false, 2}, {false, 3},
                                           {true, 2},  {true, 3},  {true, 4}};
+
+// Where the grouped passes' sub-transforms of `values` values each start:
+// one after another with a gap of one value between them (the gaps must
+// stay as they are), the last one first.  The arrays hold
+// (values + 1) * groups values.
+inline std::vector<std::ptrdiff_t> GroupStarts(std::int32_t groups,
+                                               std::int64_t values,
+                                               std::int32_t stride) {
+  std::vector<std::ptrdiff_t> at(groups);
+  for (std::int32_t g = 0; g < groups; ++g) {
+    at[g] = static_cast<std::ptrdiff_t>(groups - 1 - g) * (values + 1) * stride;
+  }
+  return at;
+}
 
 // A copy of a plan whose stages run the scalar passes; it shares the
 // plan's tables and is never released.

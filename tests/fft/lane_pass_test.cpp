@@ -22,6 +22,7 @@ namespace {
 
 using codelet_test::UnitRandom;
 using fft_test::ComplexArrays;
+using fft_test::GroupStarts;
 using fft_test::HeldPlan;
 using fft_test::kLayouts;
 using fft_test::LayoutCase;
@@ -132,14 +133,8 @@ TEST(LanePassTest, GroupedTwiddlePassesMatchScalarBits) {
                 FillLaneTwiddles(c.data(), r, m, laneCos.data());
                 FillLaneTwiddles(s.data(), r, m, laneSin.data());
               }
-              // The sub-transforms one after another with a gap of one
-              // value between them, the last one first.
-              const std::ptrdiff_t size =
-                  static_cast<std::ptrdiff_t>(r) * m * layout.stride;
-              std::vector<std::ptrdiff_t> at(groups);
-              for (std::int32_t g = 0; g < groups; ++g) {
-                at[g] = (groups - 1 - g) * (size + layout.stride);
-              }
+              const std::vector<std::ptrdiff_t> at =
+                  GroupStarts(groups, r * m, layout.stride);
               ComplexArrays want(layout.interleaved, layout.stride,
                                  (r * m + 1) * groups, &random);
               ComplexArrays got = want;

@@ -22,6 +22,7 @@ namespace {
 
 using codelet_test::UnitRandom;
 using fft_test::ComplexArrays;
+using fft_test::GroupStarts;
 using fft_test::HeldPlan;
 using fft_test::kLayouts;
 using fft_test::LayoutCase;
@@ -91,13 +92,8 @@ TEST(Radix4LaneTableTest, GroupedPassMatchesScalarBits) {
             FillLaneTwiddles(c.data(), 4, m, laneCos.data());
             FillLaneTwiddles(s.data(), 4, m, laneSin.data());
           }
-          // The sub-transforms one value apart, the last one first.
-          const std::ptrdiff_t size =
-              static_cast<std::ptrdiff_t>(4) * m * layout.stride;
-          std::vector<std::ptrdiff_t> at(groups);
-          for (std::int32_t g = 0; g < groups; ++g) {
-            at[g] = (groups - 1 - g) * (size + layout.stride);
-          }
+          const std::vector<std::ptrdiff_t> at =
+              GroupStarts(groups, 4 * m, layout.stride);
           ComplexArrays want(layout.interleaved, layout.stride,
                              (4 * m + 1) * groups, &random);
           ComplexArrays got = want;
